@@ -1,0 +1,7 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/form_win.h"
+
+std::unique_ptr<ui::Form> CreateConfigForm();

@@ -1,0 +1,3 @@
+#include "settings/settings_location_win.h"
+
+void LocateSettings() {}

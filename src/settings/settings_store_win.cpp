@@ -1,0 +1,3 @@
+#include "settings/settings_store_win.h"
+
+void LoadSettings() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Reads the settings file into SaverSetting.
+void LoadSettings();

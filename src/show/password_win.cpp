@@ -1,0 +1,3 @@
+#include "show/password_win.h"
+
+int32_t ChangeSaverPassword() { return -1; }

@@ -1,0 +1,51 @@
+// Entry point of flashsaver.scr: Windows starts it with /s, /c, /p HWND or
+// /a HWND (or nothing) and it runs exactly one thing.
+#include <windows.h>
+
+#include "common/windows_win.h"
+#include "show/password_win.h"
+#include "startup/prepare_saver_win.h"
+#include "startup/run_state.h"
+#include "startup/saver_forms_win.h"
+#include "ui/application_win.h"
+
+namespace {
+
+void RunMainForm() {
+  ui::Application& app = ui::Application::Instance();
+  app.Initialize();
+  std::unique_ptr<ui::Form> form = CreateMainForm(SaverRunState.RunMode);
+  if (!form || !form->Handle()) return;
+  app.SetMainForm(form.get());
+  app.Run();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  RestrictDllSearchToSystemFolder();
+
+  // One copy at a time, whatever the mode: the handle stays open for the life
+  // of the process and the system removes the mutex with it.
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, "kestrunescreensaverflash");
+  if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return 0;
+  }
+
+  SaverRunState = ParseCommandLine(SplitCommandLine(GetCommandLineA()),
+                                   [] { return reinterpret_cast<uintptr_t>(GetForegroundWindow()); });
+  PrepareSaver();
+
+  if (SaverRunState.RunMode == rmChangePassword) {
+    if (SaverRunState.ParentWindow != 0) ChangeSaverPassword();
+    return 0;
+  }
+
+  RunMainForm();
+
+  if (SaverRunState.RunMode == rmShow && SaverRunState.PreviousForegroundWindow != 0) {
+    SetForegroundWindow(reinterpret_cast<HWND>(SaverRunState.PreviousForegroundWindow));
+  }
+  return 0;
+}

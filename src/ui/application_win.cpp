@@ -1,0 +1,68 @@
+#include "ui/application_win.h"
+
+#include <algorithm>
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include "ui/form_win.h"
+
+namespace ui {
+
+Application& Application::Instance() {
+  static Application app;
+  return app;
+}
+
+void Application::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  // OleInitialize rather than CoInitialize: in-place activation of ActiveX
+  // controls needs the OLE clipboard and drag-and-drop machinery.
+  OleInitialize(nullptr);
+  INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
+                                               ICC_UPDOWN_CLASS | ICC_LINK_CLASS | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+}
+
+void Application::AddDialogWindow(HWND hwnd) { dialogWindows_.push_back(hwnd); }
+
+void Application::RemoveDialogWindow(HWND hwnd) {
+  dialogWindows_.erase(std::remove(dialogWindows_.begin(), dialogWindows_.end(), hwnd),
+                       dialogWindows_.end());
+}
+
+bool Application::DispatchToDialog(MSG& msg) {
+  for (HWND dialog : dialogWindows_) {
+    if (IsWindow(dialog) && (msg.hwnd == dialog || IsChild(dialog, msg.hwnd)) &&
+        IsDialogMessageA(dialog, &msg)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int Application::Run() {
+  if (!mainForm_ || !mainForm_->Handle()) return 0;
+  running_ = true;
+  mainForm_->Show();
+  MSG msg;
+  while (running_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (hook_ && hook_(msg)) continue;
+    if (DispatchToDialog(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  running_ = false;
+  return 0;
+}
+
+void Application::FormDestroyed(Form* form) {
+  if (form == mainForm_) {
+    mainForm_ = nullptr;
+    running_ = false;
+    PostQuitMessage(0);
+  }
+}
+
+}  // namespace ui
