@@ -1,3 +1,4 @@
 #include "settings/settings_store_win.h"
 
 void LoadSettings() {}
+TSaveResult SaveSettings() { return {false, "not yet"}; }

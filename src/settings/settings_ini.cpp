@@ -1,0 +1,3 @@
+#include "settings/settings_ini.h"
+
+TSettingsIni SettingsIni;

@@ -1,0 +1,41 @@
+// The settings file: the one object through which it is read and written.
+// LocateSettings names the file, LoadSettings reads it into Document(); the
+// play lists read their sections from that document. Save() re-reads the file,
+// applies the edits and replaces the file in one step: all edits or none.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "settings/ini_document.h"
+
+struct TSaveResult {
+  bool ok = true;
+  std::string reason;  // why not, in words the user can act on; empty when ok
+};
+
+class TSettingsIni {
+ public:
+  TSettingsIni() = default;
+  explicit TSettingsIni(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  const std::string& FileName() const { return fileName_; }
+  // The file as last read (or saved): empty when it was missing or unreadable.
+  const IniDocument& Document() const { return document_; }
+  void SetDocument(IniDocument document) { document_ = std::move(document); }
+
+  // Win32 (settings_ini_win.cpp). Reads the file into Document(); false (and
+  // an empty document) when it is missing or cannot be read.
+  bool Load();
+  // Win32 (settings_ini_win.cpp). Reads the file as it is now, lets edit change
+  // it and writes the result back whole, or leaves the file untouched.
+  TSaveResult Save(const std::function<void(IniDocument&)>& edit);
+
+ private:
+  std::string fileName_;
+  IniDocument document_;
+};
+
+// Named by LocateSettings, read by LoadSettings.
+extern TSettingsIni SettingsIni;
