@@ -1,0 +1,10 @@
+// The user's locale's case-ignoring comparison of 8-bit texts.
+#pragma once
+
+#include "playlists/play_list.h"
+
+class LocaleCollator : public TextCollator {
+ public:
+  int Compare(const std::string& a, const std::string& b) override;
+  std::string SortKey(const std::string& text) override;
+};
