@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "../../support/swf_bytes.h"
+#include "swfplayer/core/movie_name.h"
+#include "swfplayer/core/playback_clock.h"
+#include "swfplayer/core/swf_player.h"
+
+namespace {
+
+using swf::PlaybackClock;
+
+TEST(PlaybackClock, FrameFollowsTimeAtTheFrameRate) {
+  const struct {
+    uint16_t rate;
+    int32_t frames;
+    int64_t at;
+    int32_t expected;
+  } cases[] = {
+      {12 << 8, 100, 0, 0},     {12 << 8, 100, 83, 0},   {12 << 8, 100, 84, 1},
+      {12 << 8, 100, 1000, 12}, {0x0080, 10, 1999, 0},   {0x0080, 10, 2000, 1},
+      {10 << 8, 10, 999, 9},    {10 << 8, 10, 1000, 0},  {10 << 8, 10, 1100, 1},  // loops
+      {255 << 8, 3, 10, 2},     {10 << 8, 1, 5000, 0},   {0xFFFF, 65534, 1000, 255},
+  };
+  for (const auto& c : cases) {
+    PlaybackClock clock;
+    clock.Start(c.frames, c.rate, 5000);
+    EXPECT_EQ(clock.Frame(5000 + c.at), c.expected)
+        << "rate " << c.rate << " frames " << c.frames << " at " << c.at;
+  }
+}
+
+TEST(PlaybackClock, StopPlayRewindAndGoto) {
+  PlaybackClock clock;
+  EXPECT_EQ(clock.Frame(0), -1);
+  clock.Start(20, 10 << 8, 0);
+  EXPECT_EQ(clock.Frame(350), 3);
+  clock.Stop(350);
+  EXPECT_EQ(clock.Frame(5000), 3);
+  EXPECT_FALSE(clock.Playing(5000));
+  clock.Play(5000);
+  EXPECT_EQ(clock.Frame(5100), 4);
+  clock.Rewind(5150);
+  EXPECT_EQ(clock.Frame(9000), 0);
+  clock.Play(9000);
+  EXPECT_EQ(clock.Frame(9250), 2);
+  clock.GotoFrame(99, 9250);
+  EXPECT_EQ(clock.Frame(9250), 19);
+  EXPECT_EQ(clock.Frame(9350), 0);
+  clock.GotoFrame(-5, 9350);
+  EXPECT_EQ(clock.Frame(9350), 0);
+}
+
+TEST(PlaybackClock, WithoutLoopStopsOnTheLastFrame) {
+  PlaybackClock clock;
+  clock.Start(5, 10 << 8, 0);
+  clock.SetLoop(false, 0);
+  EXPECT_TRUE(clock.Playing(300));
+  EXPECT_EQ(clock.Frame(100000), 4);
+  EXPECT_FALSE(clock.Playing(100000));
+  EXPECT_EQ(clock.MillisecondsToNextFrame(100000), -1);
+}
+
+TEST(PlaybackClock, NextFrameTimeMatchesTheFrame) {
+  for (uint16_t rate : {uint16_t{1}, uint16_t{0x0080}, uint16_t{12 << 8}, uint16_t{0x1E33},
+                        uint16_t{0xFFFF}}) {
+    PlaybackClock clock;
+    clock.Start(1000, rate, 100);
+    for (int64_t now : {int64_t{100}, int64_t{101}, int64_t{177}, int64_t{5000}, int64_t{123456}}) {
+      const int64_t wait = clock.MillisecondsToNextFrame(now);
+      ASSERT_GT(wait, 0);
+      const int32_t frame = clock.Frame(now);
+      EXPECT_EQ(clock.Frame(now + wait), (frame + 1) % 1000) << rate << " " << now;
+      if (wait > 1) {
+        EXPECT_EQ(clock.Frame(now + wait - 1), frame) << rate << " " << now;
+      }
+    }
+  }
+}
+
+TEST(PlaybackClock, ClockJumpsAreHarmless) {
+  PlaybackClock clock;
+  clock.Start(10, 0xFFFF, 1000);
+  EXPECT_EQ(clock.Frame(0), 0);  // the clock went back
+  const int64_t far = std::numeric_limits<int64_t>::max();
+  EXPECT_GE(clock.Frame(far), 0);
+  EXPECT_LT(clock.Frame(far), 10);
+  clock.Start(10, 0, 0);  // a rate of 0 never leaves the first frame
+  EXPECT_EQ(clock.Frame(far), 0);
+  EXPECT_FALSE(clock.Playing(far));
+  clock.Start(0, 12 << 8, 0);
+  EXPECT_EQ(clock.Frame(0), -1);
+}
+
+TEST(MovieName, LocalFilesWebAddressesAndFileUrls) {
+  using swf::MovieNameKind;
+  const struct {
+    const wchar_t* name;
+    MovieNameKind kind;
+    const wchar_t* path;
+  } cases[] = {
+      {L"", MovieNameKind::kEmpty, L""},
+      {L"C:\\movies\\a.swf", MovieNameKind::kLocalFile, L"C:\\movies\\a.swf"},
+      {L"a.swf", MovieNameKind::kLocalFile, L"a.swf"},
+      {L"http://example.com/a.swf", MovieNameKind::kWebAddress, L""},
+      {L"HTTPS://example.com/a.swf", MovieNameKind::kWebAddress, L""},
+      {L"ftp://x/y", MovieNameKind::kWebAddress, L""},
+      {L"file:///C:/My%20Movies/a.swf", MovieNameKind::kLocalFile, L"C:/My Movies/a.swf"},
+      {L"FILE:///c|/a.swf", MovieNameKind::kLocalFile, L"c:/a.swf"},
+      {L"file://server/share/a.swf", MovieNameKind::kLocalFile, L"//server/share/a.swf"},
+      {L"file:///C:/caf%C3%A9.swf", MovieNameKind::kLocalFile, L"C:/caf\u00e9.swf"},
+      {L"file:///C:/x%E9.swf", MovieNameKind::kLocalFile, L"C:/x\u00e9.swf"},
+      {L"file:///C:/100%.swf", MovieNameKind::kLocalFile, L"C:/100%.swf"},
+      {L"file://", MovieNameKind::kEmpty, L""},
+  };
+  for (const auto& c : cases) {
+    const swf::MovieLocation where = swf::LocateMovie(c.name);
+    EXPECT_EQ(where.kind, c.kind) << c.name;
+    EXPECT_EQ(where.path, c.path) << c.name;
+  }
+}
+
+// A player over files held in memory, at a clock the test sets.
+class SwfPlayerTest : public ::testing::Test {
+ protected:
+  SwfPlayerTest()
+      : player([this](const std::wstring& path) -> std::unique_ptr<swf::ByteSource> {
+          opened.push_back(path);
+          auto found = files.find(path);
+          if (found == files.end()) return nullptr;
+          return std::make_unique<swf::MemorySource>(
+              reinterpret_cast<const uint8_t*>(found->second.data()), found->second.size());
+        }) {}
+
+  std::map<std::wstring, std::string> files;
+  std::vector<std::wstring> opened;
+  swf::SwfPlayer player;
+};
+
+TEST_F(SwfPlayerTest, MoviesThatGiveNoFrame) {
+  swftest::MovieSpec rate0, count0, count65535;
+  rate0.frameRate = 0;
+  count0.frameCount = 0;
+  count65535.frameCount = 0xFFFF;
+  files[L"rate0.swf"] = swftest::MakeSwf(rate0);
+  files[L"count0.swf"] = swftest::MakeSwf(count0);
+  files[L"count65535.swf"] = swftest::MakeSwf(count65535);
+  files[L"empty.swf"] = "";
+  files[L"text.swf"] = "not a movie";
+  files[L"cut.swf"] = swftest::MakeSwf({}).substr(0, 15);
+  const struct {
+    const wchar_t* name;
+    swf::MovieLoad load;
+  } cases[] = {
+      {L"missing.swf", swf::MovieLoad::kCannotOpen},
+      {L"http://example.com/good.swf", swf::MovieLoad::kWebAddress},
+      {L"", swf::MovieLoad::kNoMovie},
+      {L"rate0.swf", swf::MovieLoad::kNoFrames},
+      {L"count0.swf", swf::MovieLoad::kNoFrames},
+      {L"count65535.swf", swf::MovieLoad::kNoFrames},
+      {L"empty.swf", swf::MovieLoad::kNotReadable},
+      {L"text.swf", swf::MovieLoad::kNotReadable},
+      {L"cut.swf", swf::MovieLoad::kNotReadable},
+  };
+  for (const auto& c : cases) {
+    player.PutMovie(c.name, 0);
+    EXPECT_EQ(player.Load(), c.load) << c.name;
+    EXPECT_EQ(player.Movie(), c.name);
+    EXPECT_LT(player.FrameNum(0), 0) << c.name;
+    EXPECT_LT(player.FrameNum(100000), 0) << c.name;
+    EXPECT_EQ(player.TotalFrames(), 0) << c.name;
+    player.Play(100);
+    player.Rewind(100);
+    EXPECT_LT(player.FrameNum(100000), 0) << c.name;
+  }
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), L"http://example.com/good.swf"), 0);
+}
+
+TEST_F(SwfPlayerTest, PlaysLoopsAndReplays) {
+  swftest::MovieSpec spec;
+  spec.compression = 'C';
+  spec.frameCount = 30;
+  spec.frameRate = 15 << 8;
+  files[L"C:/a b.swf"] = swftest::MakeSwf(spec);
+  player.PutMovie(L"file:///C:/a%20b.swf", 1000);
+  ASSERT_EQ(player.Load(), swf::MovieLoad::kPlaying);
+  EXPECT_EQ(player.Movie(), L"file:///C:/a%20b.swf");
+  EXPECT_EQ(player.TotalFrames(), 30);
+  EXPECT_EQ(player.FrameNum(1000), 0);
+  EXPECT_EQ(player.FrameNum(2000), 15);
+  EXPECT_EQ(player.FrameNum(3000), 0);  // second pass
+  player.Rewind(3500);
+  EXPECT_EQ(player.FrameNum(4000), 0);
+  player.Play(4000);
+  EXPECT_EQ(player.FrameNum(4200), 3);
+  // Putting the same name again reloads it from the first frame.
+  player.PutMovie(L"file:///C:/a%20b.swf", 5000);
+  EXPECT_EQ(player.FrameNum(5000), 0);
+  // A failed load leaves no frame of the movie before.
+  player.PutMovie(L"missing.swf", 6000);
+  EXPECT_LT(player.FrameNum(6000), 0);
+}
+
+TEST_F(SwfPlayerTest, BackgroundColourOfTheMovieOrThePut) {
+  swftest::MovieSpec red, plain;
+  red.backgroundRgb = 0xFF0000;
+  files[L"red.swf"] = swftest::MakeSwf(red);
+  files[L"plain.swf"] = swftest::MakeSwf(plain);
+
+  EXPECT_EQ(player.BackgroundColor(), -1);
+  EXPECT_EQ(player.StageRgb(), swf::SwfPlayer::kDefaultStageRgb);
+  player.PutMovie(L"plain.swf", 0);
+  EXPECT_EQ(player.StageRgb(), swf::SwfPlayer::kDefaultStageRgb);
+
+  player.PutBackgroundColor(0x0000FF);
+  EXPECT_EQ(player.StageRgb(), 0x0000FFu);
+  player.PutMovie(L"red.swf", 0);  // its first frame sets its own colour
+  EXPECT_EQ(player.StageRgb(), 0xFF0000u);
+  EXPECT_EQ(player.BackgroundColor(), 0xFF0000);
+  player.PutBackgroundColor(0x00FF00);  // a later put wins until the next load
+  EXPECT_EQ(player.StageRgb(), 0x00FF00u);
+  player.PutMovie(L"plain.swf", 0);
+  EXPECT_EQ(player.StageRgb(), 0x00FF00u);
+  player.PutMovie(L"missing.swf", 0);
+  EXPECT_EQ(player.StageRgb(), 0x00FF00u);
+  player.PutBackgroundColor(-1);
+  EXPECT_EQ(player.StageRgb(), swf::SwfPlayer::kDefaultStageRgb);
+  player.PutBackgroundColor(0x7F123456);  // only the colour bytes count
+  EXPECT_EQ(player.BackgroundColor(), 0x123456);
+}
+
+}  // namespace
