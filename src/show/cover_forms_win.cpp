@@ -1,0 +1,84 @@
+#include "show/cover_forms_win.h"
+
+#include <memory>
+
+#include "common/windows_win.h"
+#include "ui/form_win.h"
+
+namespace {
+
+constexpr UINT_PTR kCopyTimer = 1;
+constexpr UINT kCopyInterval = 25;
+
+class TMultiScreenForm : public ui::Form {
+ public:
+  TMultiScreenForm(HWND show, std::function<bool()> pictureMayChange)
+      : show_(show), pictureMayChange_(std::move(pictureMayChange)) {}
+
+ protected:
+  void OnCreate() override { StartTimer(kCopyTimer, kCopyInterval); }
+  void OnTimer(UINT_PTR id) override {
+    if (id != kCopyTimer || !IsWindow(show_)) return;
+    if (pictureMayChange_ && !pictureMayChange_()) return;
+    CopyShowPicture(show_, Handle());
+  }
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    // Never takes the activation from the show form: keys go there.
+    if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    return Form::HandleMessage(msg, wParam, lParam);
+  }
+
+ private:
+  HWND show_;
+  std::function<bool()> pictureMayChange_;
+};
+
+std::vector<std::unique_ptr<TMultiScreenForm>>& CoverForms() {
+  static std::vector<std::unique_ptr<TMultiScreenForm>> forms;
+  return forms;
+}
+
+}  // namespace
+
+void CopyShowPicture(HWND source, HWND target) {
+  RECT from = {};
+  RECT to = {};
+  GetClientRect(source, &from);
+  GetClientRect(target, &to);
+  // Without DCX_CLIPCHILDREN the source includes the control's window on it.
+  HDC sourceDc = GetDCEx(source, nullptr, DCX_CACHE);
+  HDC targetDc = GetDC(target);
+  if (sourceDc && targetDc) {
+    SetStretchBltMode(targetDc, COLORONCOLOR);
+    StretchBlt(targetDc, 0, 0, to.right, to.bottom, sourceDc, 0, 0, from.right, from.bottom, SRCCOPY);
+  }
+  if (targetDc) ReleaseDC(target, targetDc);
+  if (sourceDc) ReleaseDC(source, sourceDc);
+}
+
+void ShowCoverForms(HWND show, const std::vector<IntRect>& monitors,
+                    std::function<bool()> pictureMayChange) {
+  auto& forms = CoverForms();
+  if (monitors.empty() || !forms.empty()) return;
+  forms.reserve(monitors.size());
+  for (const IntRect& monitor : monitors) {
+    auto form = std::make_unique<TMultiScreenForm>(show, pictureMayChange);
+    ui::FormParams params;
+    params.className = "TMultiScreenForm";
+    params.caption = "MultiScreenForm";
+    params.style = WS_POPUP;
+    params.exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+    params.left = monitor.left;
+    params.top = monitor.top;
+    params.width = RectWidth(monitor);
+    params.height = RectHeight(monitor);
+    if (!form->Create(params)) continue;
+    form->Show(SW_SHOWNOACTIVATE);
+    SetWindowTopmost(form->Handle(), true);
+    forms.push_back(std::move(form));
+  }
+}
+
+void FreeCoverForms() { CoverForms().clear(); }
+
+size_t CoverFormCount() { return CoverForms().size(); }

@@ -1,0 +1,52 @@
+// A small OLE container for one windowed ActiveX control: the control is
+// created by its class, activated in place in a child window of ours, and
+// driven through IDispatch by DISPID and through its own vtable.
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class FlashSite;
+struct IShockwaveFlash;
+
+class TShockwaveFlash {
+ public:
+  // Creates the control registered under clsid inside parent, filling its
+  // client area; nothing when it is not installed or will not activate.
+  static std::unique_ptr<TShockwaveFlash> Create(const CLSID& clsid, HWND parent);
+  ~TShockwaveFlash();
+  TShockwaveFlash(const TShockwaveFlash&) = delete;
+  TShockwaveFlash& operator=(const TShockwaveFlash&) = delete;
+
+  // The window that holds the control, a child of the parent.
+  HWND Handle() const { return window_; }
+  // Follows the parent's client area.
+  void FillParent();
+
+  bool PutInt(DISPID id, int32_t value);
+  bool PutText(DISPID id, const std::wstring& value);
+  // Nothing when the control fails the call or gives another type.
+  std::optional<int32_t> GetInt(DISPID id);
+  std::optional<std::wstring> GetText(DISPID id);
+
+  bool Play();
+  bool Rewind();
+
+ private:
+  TShockwaveFlash() = default;
+  bool Activate(const CLSID& clsid, HWND parent);
+  void Release();
+  bool Invoke(DISPID id, WORD flags, VARIANT* argument, VARIANT* result);
+
+  HWND window_ = nullptr;
+  FlashSite* site_ = nullptr;
+  IOleObject* object_ = nullptr;
+  IOleInPlaceObject* inPlace_ = nullptr;
+  IDispatch* dispatch_ = nullptr;
+  IShockwaveFlash* flash_ = nullptr;
+};
