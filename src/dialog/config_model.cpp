@@ -146,17 +146,6 @@ BannerAction BannerActionFor(bool resolved, bool useBanner) {
   return useBanner ? BannerAction::Load : BannerAction::Hide;
 }
 
-bool BannerFormatKnown(std::string_view fileName) {
-  const std::string_view name = FileNamePart(fileName);
-  const size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos) return false;
-  const std::string_view ext = name.substr(dot + 1);
-  for (std::string_view known : {"bmp", "ico", "wmf", "emf", "jpg", "jpeg", "gif"}) {
-    if (EqualsNoCase(ext, known)) return true;
-  }
-  return false;
-}
-
 bool BannerClickOpens(const std::string& bannerUrl) { return bannerUrl.size() > 4; }
 
 }  // namespace config

@@ -124,8 +124,6 @@ enum class BannerAction {
   Load,       // load the picture; hide it if that fails
 };
 BannerAction BannerActionFor(bool resolved, bool useBanner);
-// Picture formats the loader knows, by the file's extension.
-bool BannerFormatKnown(std::string_view fileName);
 // A click on the banner opens its address only when that is longer than 4.
 bool BannerClickOpens(const std::string& bannerUrl);
 

@@ -194,13 +194,6 @@ TEST(ConfigModel, Banner) {
   EXPECT_EQ(config::BannerActionFor(true, false), config::BannerAction::Hide);
   EXPECT_EQ(config::BannerActionFor(true, true), config::BannerAction::Load);
 
-  for (const char* known : {"a.bmp", "C:\\x\\b.JPG", "c.jpeg", "d.gif", "e.ico", "f.wmf", "g.Emf"}) {
-    EXPECT_TRUE(config::BannerFormatKnown(known)) << known;
-  }
-  for (const char* unknown : {"a.png", "b", "c.jpg.txt", "C:\\dir.jpg\\file", "http://x.org/", ""}) {
-    EXPECT_FALSE(config::BannerFormatKnown(unknown)) << unknown;
-  }
-
   EXPECT_FALSE(config::BannerClickOpens(""));
   EXPECT_FALSE(config::BannerClickOpens("http"));
   EXPECT_TRUE(config::BannerClickOpens("http:"));
