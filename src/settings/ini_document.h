@@ -4,7 +4,8 @@
 // Reading:
 // - Lines end at CR, LF or CR LF. Blanks (space, tab, VT, FF, CR, LF and the
 //   end-of-file mark 0x1A) around lines, names and values do not count.
-// - "[name]" starts a section; its name runs to the last "]" of the line.
+// - "[name]" starts a section; its name runs to the last "]" of the line,
+//   without the blanks inside the brackets.
 // - "key=value": the key is what stands before the first "=". A line without
 //   "=" is a key without a value: found by name, but read as absent.
 // - Section and key names compare without regard to the case of A-Z. The first
