@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "settings/ini_document.h"
@@ -36,6 +37,14 @@ class TSettingsIni {
   std::string fileName_;
   IniDocument document_;
 };
+
+// A file stored as UTF-16 (it starts with a UTF-16 byte-order mark). This
+// saver reads and writes 8-bit text only: such a file is neither read nor
+// written, so that a save cannot mix two encodings in it.
+bool IsWideTextFile(std::string_view bytes);
+
+// Settings files are small; anything beyond this is not one.
+inline constexpr size_t kMaxSettingsFileSize = 256u << 20;
 
 // Named by LocateSettings, read by LoadSettings.
 extern TSettingsIni SettingsIni;

@@ -1,7 +1,179 @@
 #include "settings/settings_ini.h"
 
-bool TSettingsIni::Load() { return false; }
+#include <windows.h>
 
-TSaveResult TSettingsIni::Save(const std::function<void(IniDocument&)>&) {
-  return {false, "not yet"};
+#include <algorithm>
+#include <new>
+
+#include "common/text.h"
+
+namespace {
+
+std::string SystemMessage(DWORD error) {
+  char* buffer = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  std::string message = length ? std::string(buffer, length) : std::string();
+  if (buffer) LocalFree(buffer);
+  while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ')) {
+    message.pop_back();
+  }
+  return message.empty() ? "error " + std::to_string(error) : message;
+}
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() {
+    if (ok()) CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  bool Close() {
+    const bool closed = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+enum class ReadOutcome { kRead, kMissing, kFailed };
+
+// The whole file; on kFailed, error says why.
+ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes, DWORD& error) {
+  bytes.clear();
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.ok()) {
+    error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadOutcome::kMissing
+                                                                          : ReadOutcome::kFailed;
+  }
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size)) {
+    error = GetLastError();
+    return ReadOutcome::kFailed;
+  }
+  if (size.QuadPart > static_cast<LONGLONG>(kMaxSettingsFileSize)) {
+    error = ERROR_FILE_TOO_LARGE;
+    return ReadOutcome::kFailed;
+  }
+  bytes.resize(static_cast<size_t>(size.QuadPart));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), &bytes[done], static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
+      error = GetLastError();
+      return ReadOutcome::kFailed;
+    }
+    if (got == 0) break;  // the file shrank meanwhile
+    done += got;
+  }
+  bytes.resize(done);
+  return ReadOutcome::kRead;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes, DWORD& error) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.ok()) {
+    error = GetLastError();
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
+    DWORD written = 0;
+    if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+      error = GetLastError();
+      return false;
+    }
+    done += written;
+  }
+  // The new file must be on the disk before it takes the old one's place.
+  if (!FlushFileBuffers(file.get()) || !file.Close()) {
+    error = GetLastError();
+    return false;
+  }
+  return true;
+}
+
+TSaveResult Failed(const std::string& what, DWORD error) {
+  return TSaveResult{false, what + " (" + SystemMessage(error) + ")"};
+}
+
+}  // namespace
+
+bool TSettingsIni::Load() {
+  std::string bytes;
+  DWORD error = 0;
+  if (ReadWholeFile(fileName_, bytes, error) != ReadOutcome::kRead || IsWideTextFile(bytes)) {
+    document_ = IniDocument();
+    return false;
+  }
+  document_ = IniDocument(bytes);
+  return true;
+}
+
+TSaveResult TSettingsIni::Save(const std::function<void(IniDocument&)>& edit) {
+  try {
+    const DWORD attributes = GetFileAttributesA(fileName_.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+      return {false, "The settings file " + fileName_ + " is read-only; it was left unchanged."};
+    }
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return {false, "The settings file " + fileName_ + " is a folder; nothing was saved."};
+    }
+
+    // Start from the file as it is now: someone may have changed it since it
+    // was loaded, and everything this save does not set must survive.
+    std::string bytes;
+    DWORD error = 0;
+    const ReadOutcome read = ReadWholeFile(fileName_, bytes, error);
+    if (read == ReadOutcome::kFailed) {
+      return Failed("The settings file " + fileName_ + " could not be read; nothing was saved", error);
+    }
+    if (IsWideTextFile(bytes)) {
+      return {false, "The settings file " + fileName_ +
+                         " is stored as Unicode (UTF-16), which this saver cannot write; it was left "
+                         "unchanged."};
+    }
+    IniDocument document(bytes);
+    edit(document);
+    const std::string out = document.Serialize();
+
+    // Written beside the file, then put in its place in one step: the file is
+    // either the old one or the new one, never a part of either.
+    const std::string folder(FolderPart(fileName_));
+    char temporary[MAX_PATH + 1] = {};
+    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "fss", 0, temporary)) {
+      return Failed("The folder " + folder + " does not accept new files; nothing was saved",
+                    GetLastError());
+    }
+    if (!WriteWholeFile(temporary, out, error)) {
+      DeleteFileA(temporary);
+      return Failed("The settings could not be written to " + folder + "; nothing was saved", error);
+    }
+    const BOOL replaced =
+        read == ReadOutcome::kRead
+            ? ReplaceFileA(fileName_.c_str(), temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                           nullptr, nullptr)
+            : MoveFileExA(temporary, fileName_.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!replaced) {
+      error = GetLastError();
+      DeleteFileA(temporary);
+      return Failed("The settings file " + fileName_ + " could not be replaced; it was left unchanged",
+                    error);
+    }
+    document_ = std::move(document);
+    return {};
+  } catch (const std::bad_alloc&) {
+    return {false, "Not enough memory to save the settings; the file was left unchanged."};
+  }
 }

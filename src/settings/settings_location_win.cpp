@@ -1,3 +1,64 @@
 #include "settings/settings_location_win.h"
 
-void LocateSettings() {}
+#include <windows.h>
+
+#include "common/files_win.h"
+#include "settings/saver_settings.h"
+#include "settings/settings_ini.h"
+
+namespace {
+
+class TWin32LocationSystem : public TLocationSystem {
+ public:
+  std::string ExePath() override { return ::ExePath(); }
+  std::string ShellDisplayName(const std::string& path) override { return ::ShellDisplayName(path); }
+
+  std::optional<std::string> UserKeyDefaultText(const std::string& subKey) override {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    std::string text;
+    DWORD type = 0, size = 0;
+    // Only text counts; a number or binary data where a folder belongs reads
+    // as no folder at all.
+    if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
+      std::string data(size, '\0');
+      if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size) ==
+              ERROR_SUCCESS &&
+          (type == REG_SZ || type == REG_EXPAND_SZ)) {
+        data.resize(size < data.size() ? size : data.size());
+        text = data.substr(0, data.find('\0'));
+      }
+    }
+    RegCloseKey(key);
+    return text;
+  }
+
+  bool FolderExists(const std::string& folder) override {
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+};
+
+}  // namespace
+
+TLocationSystem& Win32LocationSystem() {
+  static TWin32LocationSystem system;
+  return system;
+}
+
+void LocateSettings() {
+  for (TStringList* list : {&SaverSetting.PicturesList, &SaverSetting.MusicList, &SaverSetting.FlashList,
+                            &SaverSetting.VideoList, &SaverSetting.WebList}) {
+    list->clear();
+  }
+  const TSettingsLocation location = FindSettingsLocation(Win32LocationSystem());
+  SaverName = location.SaverName;
+  SaverFolder = location.SaverFolder;
+  SettingsFileName = location.SettingsFileName;
+  InstallFolder = location.InstallFolder;
+  // Naming the file does not read it: LoadSettings does.
+  SettingsIni = TSettingsIni(SettingsFileName);
+}

@@ -6,3 +6,6 @@
 // SaverFolder, SettingsFileName, InstallFolder), empties the five lists and
 // names the settings file of SettingsIni.
 void LocateSettings();
+
+// The registry, the file system and the shell as the location rules see them.
+TLocationSystem& Win32LocationSystem();

@@ -43,6 +43,7 @@ inline const std::vector<ValueCase>& ValueCases() {
       {"blanks inside brackets", "[ s ]\r\nk=1\r\n"sv, "s", "k", "1"sv},
       {"tabs inside brackets", "[\ts\t]\r\nk=1\r\n"sv, "s", "k", "1"sv},
       {"blank inside section name", "[a b]\r\nk=1\r\n"sv, "a b", "k", "1"sv},
+      {"accented capital", "[s]\r\n\xC4=1\r\n"sv, "s", "\xE4", std::nullopt},
       {"no-break space is not a blank", "[s]\r\nk=\xA0x\xA0\r\n"sv, "s", "k", "\xA0x\xA0"sv},
       {"text after header", "[s] junk\r\nk=1\r\n"sv, "s", "k", "1"sv},
       {"name runs to last bracket", "[a]b]\r\nk=1\r\n"sv, "a]b", "k", "1"sv},
