@@ -1,0 +1,209 @@
+// The preview inside a stand-in for Display Properties: a window of ours with
+// a 152 x 112 preview area whose handle goes to the saver with /p.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "harness.h"
+#include "preview/preview_ids.h"
+
+namespace {
+
+constexpr DWORD kWait = 20000;
+
+// A solid 24-bit BMP file of the given colour.
+std::string SolidBitmap(int width, int height, COLORREF color) {
+  const int stride = (width * 3 + 3) & ~3;
+  BITMAPFILEHEADER file = {};
+  BITMAPINFOHEADER info = {};
+  info.biSize = sizeof(info);
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info);
+  file.bfSize = file.bfOffBits + stride * height;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+  std::string row(stride, '\0');
+  for (int x = 0; x < width; ++x) {
+    row[x * 3] = static_cast<char>(GetBValue(color));
+    row[x * 3 + 1] = static_cast<char>(GetGValue(color));
+    row[x * 3 + 2] = static_cast<char>(GetRValue(color));
+  }
+  for (int y = 0; y < height; ++y) bytes += row;
+  return bytes;
+}
+
+// A top-level window with a child preview area, like the monitor picture of
+// Display Properties.
+class PreviewHost {
+ public:
+  PreviewHost() {
+    frame_ = CreateWindowExA(0, "STATIC", "Display Properties", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             100, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    area_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 40, 30, 152,
+                            112, frame_, nullptr, nullptr, nullptr);
+  }
+  ~PreviewHost() {
+    if (IsWindow(frame_)) DestroyWindow(frame_);
+  }
+  HWND Area() const { return area_; }
+  std::string HandleText() const {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(reinterpret_cast<INT_PTR>(area_)));
+    return text;
+  }
+  HWND WaitForPreview(const char* className) const {
+    HWND found = nullptr;
+    bb::WaitUntil([&] { return (found = FindWindowExA(area_, nullptr, className, nullptr)) != nullptr; },
+                  kWait);
+    return found;
+  }
+  void DestroyArea() { DestroyWindow(area_); }
+
+ private:
+  HWND frame_ = nullptr;
+  HWND area_ = nullptr;
+};
+
+bool Contains(const RECT& outer, const RECT& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+std::string ControlText(HWND form, int id) { return bb::WindowText(GetDlgItem(form, id)); }
+bool ControlVisible(HWND form, int id) { return IsWindowVisible(GetDlgItem(form, id)) != FALSE; }
+
+TEST(Preview, TextPreviewFillsTheAreaWithTheSaversName) {
+  bb::InstalledSaver saver("Night Sky");
+  saver.WriteSettings("[Set]\r\nScrName=Whatever\r\n");
+  PreviewHost host;
+  bb::SaverProcess process(saver.ScrPath(), "/p " + host.HandleText(), saver.Folder());
+  HWND form = host.WaitForPreview("TOtherPreviewForm");
+  ASSERT_NE(form, nullptr);
+
+  EXPECT_TRUE(GetWindowLongA(form, GWL_STYLE) & WS_CHILD);
+  EXPECT_EQ(GetParent(form), host.Area());
+  EXPECT_TRUE(Contains(bb::ClientRectOnScreen(form), bb::WindowRectOf(host.Area())));
+  EXPECT_EQ(ControlText(form, kPreviewLabel1), "Night Sky");
+  EXPECT_TRUE(bb::WaitUntil([&] { return ControlVisible(form, kPreviewLabel2); }, kWait));
+  EXPECT_EQ(ControlText(form, kPreviewLabel2), "- Powered by www.vantomi.com");
+  EXPECT_TRUE(process.Windows().empty()) << "no top-level window, no taskbar button";
+  bb::SaveScreenshot(bb::ScreenshotFolder() + "preview-text.bmp");
+}
+
+TEST(Preview, PoweredByHiddenByEitherSetting) {
+  for (const char* settings : {"[Set]\r\nHideVantomiText=1\r\n", "[Set]\r\nresell=1\r\n",
+                               "[SET]\r\nRESELL=-1\r\n"}) {
+    bb::InstalledSaver saver("Night Sky");
+    saver.WriteSettings(settings);
+    PreviewHost host;
+    bb::SaverProcess process(saver.ScrPath(), "/p " + host.HandleText(), saver.Folder());
+    HWND form = host.WaitForPreview("TOtherPreviewForm");
+    ASSERT_NE(form, nullptr) << settings;
+    EXPECT_TRUE(bb::WaitUntil([&] { return ControlText(form, kPreviewLabel1) == "Night Sky"; }, kWait));
+    EXPECT_FALSE(ControlVisible(form, kPreviewLabel2)) << settings;
+  }
+}
+
+TEST(Preview, ShortNameStartShowsTheLongName) {
+  bb::InstalledSaver saver("Night Sky Deluxe");
+  char shortPath[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameA(saver.ScrPath().c_str(), shortPath, MAX_PATH), 0u);
+  const std::string shortName = shortPath;
+  ASSERT_NE(shortName.substr(shortName.find_last_of('\\')).find('~'), std::string::npos) << shortName;
+  PreviewHost host;
+  bb::SaverProcess process(shortName, "/p " + host.HandleText(), saver.Folder());
+  HWND form = host.WaitForPreview("TOtherPreviewForm");
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(bb::WaitUntil([&] { return !ControlText(form, kPreviewLabel1).empty(); }, kWait));
+  EXPECT_EQ(ControlText(form, kPreviewLabel1), "Night Sky Deluxe");
+}
+
+struct ImageCase {
+  const char* settings;
+  const char* formClass;
+};
+
+class PreviewImage : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(PreviewImage, ChosenOnlyForAUsableStillPicture) {
+  bb::InstalledSaver saver("Night Sky");
+  saver.AddFile("still.bmp", SolidBitmap(40, 30, RGB(0, 200, 0)));
+  saver.WriteSettings(GetParam().settings);
+  PreviewHost host;
+  bb::SaverProcess process(saver.ScrPath(), "/p " + host.HandleText(), saver.Folder());
+  HWND form = host.WaitForPreview(GetParam().formClass);
+  ASSERT_NE(form, nullptr) << GetParam().settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choice, PreviewImage,
+    ::testing::Values(
+        ImageCase{"[Set]\r\nBuild_UseStaticPreview=1\r\nBuild_StaticImage=still.bmp\r\n",
+                  "TCommercePreviewForm"},
+        ImageCase{"[Set]\r\nBuild_UseStaticPreview=0\r\nBuild_StaticImage=still.bmp\r\n",
+                  "TOtherPreviewForm"},
+        ImageCase{"[Set]\r\nBuild_UseStaticPreview=1\r\nBuild_StaticImage=missing.bmp\r\n",
+                  "TOtherPreviewForm"},
+        ImageCase{"[Set]\r\nBuild_UseStaticPreview=1\r\n", "TOtherPreviewForm"},
+        ImageCase{"[Set]\r\nBuild_UseStaticPreview=1\r\nBuild_StaticImage=http://example.invalid/a.jpg\r\n",
+                  "TCommercePreviewForm"}));
+
+TEST(Preview, ImagePreviewStretchesThePictureIntoItsBox) {
+  bb::InstalledSaver saver("Night Sky");
+  saver.AddFile("still.bmp", SolidBitmap(40, 30, RGB(0, 200, 0)));
+  saver.WriteSettings("[Set]\r\nBuild_UseStaticPreview=1\r\nBuild_StaticImage=still.bmp\r\n");
+  PreviewHost host;
+  bb::SaverProcess process(saver.ScrPath(), "/p " + host.HandleText(), saver.Folder());
+  HWND form = host.WaitForPreview("TCommercePreviewForm");
+  ASSERT_NE(form, nullptr);
+  HWND image = GetDlgItem(form, kPreviewImage1);
+  ASSERT_NE(image, nullptr);
+  const RECT box = bb::WindowRectOf(image);
+  EXPECT_EQ(box.right - box.left, 152);
+  EXPECT_EQ(box.bottom - box.top, 112);
+  const RECT area = bb::WindowRectOf(host.Area());
+  EXPECT_EQ(box.left - area.left, 4);
+  EXPECT_EQ(box.top - area.top, 4);
+  // Picture inside its box, black outside it.
+  EXPECT_TRUE(bb::WaitUntil([&] { return bb::ScreenPixel(box.left + 70, box.top + 50) == RGB(0, 200, 0); },
+                            kWait));
+  EXPECT_EQ(bb::ScreenPixel(box.right - 1, box.bottom - 1), RGB(0, 200, 0));
+  EXPECT_EQ(bb::ScreenPixel(area.left + 1, area.top + 1), RGB(0, 0, 0));
+  bb::SaveScreenshot(bb::ScreenshotFolder() + "preview-image.bmp");
+}
+
+TEST(Preview, EndsWhenThePreviewAreaIsDestroyed) {
+  bb::InstalledSaver saver("Night Sky");
+  PreviewHost host;
+  bb::SaverProcess process(saver.ScrPath(), "/p " + host.HandleText(), saver.Folder());
+  ASSERT_NE(host.WaitForPreview("TOtherPreviewForm"), nullptr);
+  host.DestroyArea();
+  EXPECT_TRUE(process.WaitForExit(5000));
+}
+
+TEST(Preview, HandleThatNamesNoWindowEndsAtOnce) {
+  bb::InstalledSaver saver("Night Sky");
+  bb::SaverProcess process(saver.ScrPath(), "/p 4660", saver.Folder());
+  bool sawWindow = true;
+  EXPECT_TRUE(process.WaitForExitWithoutWindow(kWait, sawWindow));
+  EXPECT_FALSE(sawWindow);
+}
+
+TEST(Preview, WithoutAHandleItIsAnOrdinaryWindowAtItsDesignPlace) {
+  bb::InstalledSaver saver("Night Sky");
+  bb::SaverProcess process(saver.ScrPath(), "/p abc", saver.Folder());
+  HWND form = process.WaitForWindowOfClass("TOtherPreviewForm", kWait);
+  ASSERT_NE(form, nullptr);
+  const RECT r = bb::WindowRectOf(form);
+  EXPECT_EQ(r.left, 360);
+  EXPECT_EQ(r.top, 233);
+  EXPECT_EQ(r.right - r.left, 517);
+  EXPECT_EQ(r.bottom - r.top, 392);
+  EXPECT_TRUE(GetWindowLongA(form, GWL_STYLE) & WS_CAPTION);
+}
+
+}  // namespace
