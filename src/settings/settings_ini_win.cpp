@@ -160,6 +160,11 @@ TSaveResult TSettingsIni::Save(const std::function<void(IniDocument&)>& edit) {
       DeleteFileA(temporary);
       return Failed("The settings could not be written to " + folder + "; nothing was saved", error);
     }
+    // Hidden or system stays hidden or system: ReplaceFileA keeps the old
+    // file's attributes on Windows but not under Wine, so carry them over.
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (exists && (attributes & kept)) SetFileAttributesA(temporary, attributes & kept);
     const BOOL replaced =
         read == ReadOutcome::kRead
             ? ReplaceFileA(fileName_.c_str(), temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
