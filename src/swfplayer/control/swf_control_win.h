@@ -1,0 +1,173 @@
+// The SWF player as an ActiveX control: one COM object that any OLE container
+// can create, activate in place in a child window of its own, and drive
+// through IShockwaveFlash, by vtable or by DISPID.
+#pragma once
+
+#include <windows.h>
+#include <ocidl.h>
+#include <ole2.h>
+
+#include "swfplayer/control/trace_win.h"
+#include "swfplayer/core/swf_player.h"
+#include "swfplayer/shockwave_flash.h"
+
+namespace swfctl {
+
+class SwfControl final : public IShockwaveFlash,
+                         public IOleObject,
+                         public IOleInPlaceObject,
+                         public IOleInPlaceActiveObject,
+                         public IOleControl,
+                         public IViewObject2,
+                         public IPersistStreamInit,
+                         public IPersistPropertyBag {
+ public:
+  SwfControl();
+  SwfControl(const SwfControl&) = delete;
+  SwfControl& operator=(const SwfControl&) = delete;
+
+  // IUnknown
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+  STDMETHODIMP_(ULONG) AddRef() override;
+  STDMETHODIMP_(ULONG) Release() override;
+
+  // IDispatch
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+  STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+  STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid,
+                             DISPID* ids) override;
+  STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                      VARIANT* result, EXCEPINFO* exception, UINT* badArgument) override;
+
+  // IShockwaveFlash
+  STDMETHODIMP get_ReadyState(long* state) override;
+  STDMETHODIMP get_TotalFrames(long* frames) override;
+  STDMETHODIMP get_Playing(VARIANT_BOOL* playing) override;
+  STDMETHODIMP put_Playing(VARIANT_BOOL playing) override;
+  STDMETHODIMP get_Quality(int* quality) override;
+  STDMETHODIMP put_Quality(int quality) override;
+  STDMETHODIMP get_ScaleMode(int* mode) override;
+  STDMETHODIMP put_ScaleMode(int mode) override;
+  STDMETHODIMP get_AlignMode(int* mode) override;
+  STDMETHODIMP put_AlignMode(int mode) override;
+  STDMETHODIMP get_BackgroundColor(long* rgb) override;
+  STDMETHODIMP put_BackgroundColor(long rgb) override;
+  STDMETHODIMP get_Loop(VARIANT_BOOL* loop) override;
+  STDMETHODIMP put_Loop(VARIANT_BOOL loop) override;
+  STDMETHODIMP get_Movie(BSTR* movie) override;
+  STDMETHODIMP put_Movie(BSTR movie) override;
+  STDMETHODIMP get_FrameNum(long* frame) override;
+  STDMETHODIMP put_FrameNum(long frame) override;
+  STDMETHODIMP SetZoomRect(long left, long top, long right, long bottom) override;
+  STDMETHODIMP Zoom(int factor) override;
+  STDMETHODIMP Pan(long x, long y, int mode) override;
+  STDMETHODIMP Play() override;
+  STDMETHODIMP Stop() override;
+  STDMETHODIMP Back() override;
+  STDMETHODIMP Forward() override;
+  STDMETHODIMP Rewind() override;
+
+  // IOleObject
+  STDMETHODIMP SetClientSite(IOleClientSite* site) override;
+  STDMETHODIMP GetClientSite(IOleClientSite** site) override;
+  STDMETHODIMP SetHostNames(LPCOLESTR app, LPCOLESTR object) override;
+  STDMETHODIMP Close(DWORD saveOption) override;
+  STDMETHODIMP SetMoniker(DWORD which, IMoniker* moniker) override;
+  STDMETHODIMP GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) override;
+  STDMETHODIMP InitFromData(IDataObject* data, BOOL creation, DWORD reserved) override;
+  STDMETHODIMP GetClipboardData(DWORD reserved, IDataObject** data) override;
+  STDMETHODIMP DoVerb(LONG verb, LPMSG message, IOleClientSite* site, LONG index, HWND parent,
+                      LPCRECT position) override;
+  STDMETHODIMP EnumVerbs(IEnumOLEVERB** verbs) override;
+  STDMETHODIMP Update() override;
+  STDMETHODIMP IsUpToDate() override;
+  STDMETHODIMP GetUserClassID(CLSID* clsid) override;
+  STDMETHODIMP GetUserType(DWORD form, LPOLESTR* type) override;
+  STDMETHODIMP SetExtent(DWORD aspect, SIZEL* size) override;
+  STDMETHODIMP GetExtent(DWORD aspect, SIZEL* size) override;
+  STDMETHODIMP Advise(IAdviseSink* sink, DWORD* connection) override;
+  STDMETHODIMP Unadvise(DWORD connection) override;
+  STDMETHODIMP EnumAdvise(IEnumSTATDATA** advise) override;
+  STDMETHODIMP GetMiscStatus(DWORD aspect, DWORD* status) override;
+  STDMETHODIMP SetColorScheme(LOGPALETTE* palette) override;
+
+  // IOleWindow, IOleInPlaceObject, IOleInPlaceActiveObject
+  STDMETHODIMP GetWindow(HWND* window) override;
+  STDMETHODIMP ContextSensitiveHelp(BOOL enter) override;
+  STDMETHODIMP InPlaceDeactivate() override;
+  STDMETHODIMP UIDeactivate() override;
+  STDMETHODIMP SetObjectRects(LPCRECT position, LPCRECT clip) override;
+  STDMETHODIMP ReactivateAndUndo() override;
+  STDMETHODIMP TranslateAccelerator(LPMSG message) override;
+  STDMETHODIMP OnFrameWindowActivate(BOOL activate) override;
+  STDMETHODIMP OnDocWindowActivate(BOOL activate) override;
+  STDMETHODIMP ResizeBorder(LPCRECT border, IOleInPlaceUIWindow* window, BOOL frame) override;
+  STDMETHODIMP EnableModeless(BOOL enable) override;
+
+  // IOleControl
+  STDMETHODIMP GetControlInfo(CONTROLINFO* info) override;
+  STDMETHODIMP OnMnemonic(MSG* message) override;
+  STDMETHODIMP OnAmbientPropertyChange(DISPID id) override;
+  STDMETHODIMP FreezeEvents(BOOL freeze) override;
+
+  // IViewObject2
+  STDMETHODIMP Draw(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device,
+                    HDC targetDc, HDC drawDc, LPCRECTL bounds, LPCRECTL metafileBounds,
+                    BOOL(STDMETHODCALLTYPE* keepGoing)(ULONG_PTR), ULONG_PTR argument) override;
+  STDMETHODIMP GetColorSet(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device,
+                           HDC targetDc, LOGPALETTE** colors) override;
+  STDMETHODIMP Freeze(DWORD aspect, LONG index, void* aspectInfo, DWORD* cookie) override;
+  STDMETHODIMP Unfreeze(DWORD cookie) override;
+  STDMETHODIMP SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) override;
+  STDMETHODIMP GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) override;
+  STDMETHODIMP GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE* device, LPSIZEL size) override;
+
+  // IPersist, IPersistStreamInit, IPersistPropertyBag: nothing worth keeping
+  // is stored; a property bag may name the movie.
+  STDMETHODIMP GetClassID(CLSID* clsid) override;
+  STDMETHODIMP IsDirty() override;
+  STDMETHODIMP Load(LPSTREAM stream) override;
+  STDMETHODIMP Save(LPSTREAM stream, BOOL clearDirty) override;
+  STDMETHODIMP GetSizeMax(ULARGE_INTEGER* size) override;
+  STDMETHODIMP InitNew() override;
+  STDMETHODIMP Load(IPropertyBag* bag, IErrorLog* log) override;
+  STDMETHODIMP Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
+
+ private:
+  ~SwfControl();
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HRESULT ActivateInPlace(IOleClientSite* site, HWND parentHint, LPCRECT positionHint,
+                          bool uiActivate);
+  void ReleaseInPlaceSite();
+  // After anything that changes what is shown or how time moves on.
+  void Refresh(bool wholeStage);
+  void ScheduleTimer();
+  void OnTimer();
+  void Paint();
+  void TraceGet(const wchar_t* name, long value) const;
+  void TracePut(const wchar_t* name, long value) const;
+
+  LONG references_ = 1;
+  CallTrace trace_;
+  swf::SwfPlayer player_;
+  IOleClientSite* site_ = nullptr;
+  IOleInPlaceSite* inPlaceSite_ = nullptr;
+  IOleInPlaceFrame* frame_ = nullptr;
+  IOleInPlaceUIWindow* document_ = nullptr;
+  IOleAdviseHolder* adviseHolder_ = nullptr;
+  IAdviseSink* viewSink_ = nullptr;
+  DWORD viewAspects_ = 0, viewAdviseFlags_ = 0;
+  bool uiActive_ = false;
+  HWND window_ = nullptr;
+  RECT position_ = {0, 0, 0, 0};
+  SIZEL extent_ = {0, 0};  // HIMETRIC
+  UINT timerInterval_ = 0;
+  int32_t paintedFrame_ = -1;
+};
+
+// Creates a control; the caller owns the one reference.
+HRESULT CreateSwfControl(REFIID iid, void** object);
+// When the DLL unloads: its window class goes with it.
+void UnregisterStageClass();
+
+}  // namespace swfctl
