@@ -34,9 +34,18 @@ wine_env_start() {
   # here, away from any pipe a test runner waits on.
   wineserver -p >/dev/null 2>&1 || true
   wine cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
+
+  # Screenshots for the black-box driver (see tools/screen-server.sh).
+  export FLASHSAVER_SCREEN_REQUESTS=${FLASHSAVER_SCREEN_REQUESTS:-$PWD/build/screen-requests}
+  "$(dirname "${BASH_SOURCE[0]}")/screen-server.sh" "$FLASHSAVER_SCREEN_REQUESTS" </dev/null >/dev/null 2>&1 &
+  WINE_ENV_SCREEN_PID=$!
 }
 
 wine_env_stop() {
+  if [ -n "${WINE_ENV_SCREEN_PID:-}" ]; then
+    kill "$WINE_ENV_SCREEN_PID" >/dev/null 2>&1 || true
+    unset WINE_ENV_SCREEN_PID
+  fi
   wineserver -k >/dev/null 2>&1 || true
   if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then
     kill "$WINE_ENV_XVFB_PID" >/dev/null 2>&1 || true

@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <cstdio>
+#include <string>
 
 namespace bb {
 
@@ -175,45 +176,109 @@ RECT ClientRectOnScreen(HWND window) {
   return r;
 }
 
+namespace {
+
+// Wine's mapping between its drive paths and the Unix file system.
+std::string UnixPathOf(const std::string& windowsPath) {
+  using ToUnixFn = char*(CDECL*)(LPCWSTR);
+  static const auto toUnix = reinterpret_cast<ToUnixFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!toUnix) return std::string();
+  wchar_t wide[MAX_PATH * 2] = {};
+  MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH * 2);
+  char* unixPath = toUnix(wide);
+  if (!unixPath) return std::string();
+  std::string result = unixPath;
+  HeapFree(GetProcessHeap(), 0, unixPath);
+  return result;
+}
+
+std::string WindowsPathOf(const std::string& unixPath) {
+  using ToDosFn = WCHAR*(CDECL*)(LPCSTR);
+  static const auto toDos = reinterpret_cast<ToDosFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
+  if (!toDos) return std::string();
+  WCHAR* wide = toDos(unixPath.c_str());
+  if (!wide) return std::string();
+  char path[MAX_PATH * 2] = {};
+  WideCharToMultiByte(CP_ACP, 0, wide, -1, path, sizeof(path), nullptr, nullptr);
+  HeapFree(GetProcessHeap(), 0, wide);
+  return path;
+}
+
+// Asks the screen server for a capture written to path; true once it is there.
+bool RequestCapture(const std::string& path) {
+  char folder[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA("FLASHSAVER_SCREEN_REQUESTS", folder, MAX_PATH)) return false;
+  const std::string requests = WindowsPathOf(folder);
+  const std::string unixTarget = UnixPathOf(path);
+  if (requests.empty() || unixTarget.empty()) return false;
+  DeleteFileA(path.c_str());
+  static unsigned counter = 0;
+  char name[64];
+  snprintf(name, sizeof(name), "\\%lu-%u.req", GetCurrentProcessId(), ++counter);
+  if (!WriteFileBytes(requests + name, unixTarget)) return false;
+  return WaitUntil([&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000);
+}
+
+uint32_t ReadLe(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+}  // namespace
+
+bool ScreenImage::Capture(const std::string& keepAsBmp) {
+  const std::string path =
+      keepAsBmp.empty() ? ScreenshotFolder() + "capture-" + std::to_string(GetCurrentProcessId()) + ".bmp"
+                        : keepAsBmp;
+  width_ = height_ = 0;
+  pixels_.clear();
+  if (!RequestCapture(path)) return false;
+  const std::string b = ReadFileBytes(path);
+  if (keepAsBmp.empty()) DeleteFileA(path.c_str());
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+  const uint32_t offset = ReadLe(b, 10, 4);
+  const int32_t width = static_cast<int32_t>(ReadLe(b, 18, 4));
+  const int32_t rawHeight = static_cast<int32_t>(ReadLe(b, 22, 4));
+  const int bits = static_cast<int>(ReadLe(b, 28, 2));
+  if (width <= 0 || rawHeight == 0 || (bits != 24 && bits != 32)) return false;
+  const int height = rawHeight < 0 ? -rawHeight : rawHeight;
+  const size_t stride = ((static_cast<size_t>(width) * bits / 8) + 3) & ~size_t{3};
+  if (offset + stride * height > b.size()) return false;
+  pixels_.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const size_t row = offset + stride * (rawHeight < 0 ? y : height - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      const size_t at = row + static_cast<size_t>(x) * (bits / 8);
+      pixels_[static_cast<size_t>(y) * width + x] =
+          RGB(static_cast<unsigned char>(b[at + 2]), static_cast<unsigned char>(b[at + 1]),
+              static_cast<unsigned char>(b[at]));
+    }
+  }
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+COLORREF ScreenImage::Pixel(int x, int y) const {
+  // The X display's origin is the virtual screen's top-left corner.
+  x -= GetSystemMetrics(SM_XVIRTUALSCREEN);
+  y -= GetSystemMetrics(SM_YVIRTUALSCREEN);
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
 bool SaveScreenshot(const std::string& path) {
-  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
-  GdiFlush();
-  const DWORD stride = ((width * 3 + 3) & ~3);
-  const DWORD imageSize = stride * height;
-  BITMAPFILEHEADER header = {};
-  header.bfType = 0x4D42;
-  header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-  header.bfSize = header.bfOffBits + imageSize;
-  std::string bytes(reinterpret_cast<const char*>(&header), sizeof(header));
-  bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-  bytes.append(static_cast<const char*>(bits), imageSize);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return WriteFileBytes(path, bytes);
+  ScreenImage image;
+  return image.Capture(path);
 }
 
 COLORREF ScreenPixel(int x, int y) {
-  HDC screen = GetDC(nullptr);
-  const COLORREF color = GetPixel(screen, x, y);
-  ReleaseDC(nullptr, screen);
-  return color;
+  ScreenImage image;
+  if (!image.Capture()) return CLR_INVALID;
+  return image.Pixel(x, y);
 }
 
 ForegroundWindow::ForegroundWindow() {

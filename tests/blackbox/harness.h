@@ -78,9 +78,26 @@ std::string ClassName(HWND window);
 RECT WindowRectOf(HWND window);
 RECT ClientRectOnScreen(HWND window);
 
-// Writes the whole virtual screen as a 24-bit BMP.
+// The display as the X server shows it. Wine's screen device context reads
+// back black, so captures come from the X side (tools/screen-server.sh, which
+// tools/wine-env.sh starts) and take a few hundred milliseconds each.
+class ScreenImage {
+ public:
+  bool Capture(const std::string& keepAsBmp = std::string());
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The colour at a point of the virtual screen (COLORREF layout); -1 outside.
+  COLORREF Pixel(int x, int y) const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<COLORREF> pixels_;
+};
+
+// Writes the whole display as a BMP (tools/screenshots.sh turns it into PNG).
 bool SaveScreenshot(const std::string& path);
-// The colour at a screen point (COLORREF layout).
+// The colour at a screen point, from a fresh capture.
 COLORREF ScreenPixel(int x, int y);
 
 // Taking the foreground away from other processes is refused without input:

@@ -41,10 +41,12 @@ std::string SolidBitmap(int width, int height, COLORREF color) {
 class PreviewHost {
  public:
   PreviewHost() {
-    frame_ = CreateWindowExA(0, "STATIC", "Display Properties", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                             100, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
-    area_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 40, 30, 152,
-                            112, frame_, nullptr, nullptr, nullptr);
+    // Neither window paints over the preview: it draws from another process.
+    frame_ = CreateWindowExA(0, "STATIC", "Display Properties",
+                             WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 400, 300,
+                             nullptr, nullptr, nullptr, nullptr);
+    area_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_BLACKRECT,
+                            40, 30, 152, 112, frame_, nullptr, nullptr, nullptr);
   }
   ~PreviewHost() {
     if (IsWindow(frame_)) DestroyWindow(frame_);
@@ -91,7 +93,6 @@ TEST(Preview, TextPreviewFillsTheAreaWithTheSaversName) {
   EXPECT_TRUE(bb::WaitUntil([&] { return ControlVisible(form, kPreviewLabel2); }, kWait));
   EXPECT_EQ(ControlText(form, kPreviewLabel2), "- Powered by www.vantomi.com");
   EXPECT_TRUE(process.Windows().empty()) << "no top-level window, no taskbar button";
-  bb::SaveScreenshot(bb::ScreenshotFolder() + "preview-text.bmp");
 }
 
 TEST(Preview, PoweredByHiddenByEitherSetting) {
@@ -152,28 +153,54 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"[Set]\r\nBuild_UseStaticPreview=1\r\nBuild_StaticImage=http://example.invalid/a.jpg\r\n",
                   "TCommercePreviewForm"}));
 
+// Wine does not show what a child window of another process draws, so the
+// picture is looked at in the preview's own window (no preview area).
 TEST(Preview, ImagePreviewStretchesThePictureIntoItsBox) {
   bb::InstalledSaver saver("Night Sky");
   saver.AddFile("still.bmp", SolidBitmap(40, 30, RGB(0, 200, 0)));
   saver.WriteSettings("[Set]\r\nBuild_UseStaticPreview=1\r\nBuild_StaticImage=still.bmp\r\n");
-  PreviewHost host;
-  bb::SaverProcess process(saver.ScrPath(), "/p " + host.HandleText(), saver.Folder());
-  HWND form = host.WaitForPreview("TCommercePreviewForm");
+  bb::SaverProcess process(saver.ScrPath(), "/p none", saver.Folder());
+  HWND form = process.WaitForWindowOfClass("TCommercePreviewForm", kWait);
   ASSERT_NE(form, nullptr);
   HWND image = GetDlgItem(form, kPreviewImage1);
   ASSERT_NE(image, nullptr);
+  const RECT client = bb::ClientRectOnScreen(form);
   const RECT box = bb::WindowRectOf(image);
+  EXPECT_EQ(box.left - client.left, 4);
+  EXPECT_EQ(box.top - client.top, 4);
   EXPECT_EQ(box.right - box.left, 152);
   EXPECT_EQ(box.bottom - box.top, 112);
-  const RECT area = bb::WindowRectOf(host.Area());
-  EXPECT_EQ(box.left - area.left, 4);
-  EXPECT_EQ(box.top - area.top, 4);
-  // Picture inside its box, black outside it.
-  EXPECT_TRUE(bb::WaitUntil([&] { return bb::ScreenPixel(box.left + 70, box.top + 50) == RGB(0, 200, 0); },
-                            kWait));
-  EXPECT_EQ(bb::ScreenPixel(box.right - 1, box.bottom - 1), RGB(0, 200, 0));
-  EXPECT_EQ(bb::ScreenPixel(area.left + 1, area.top + 1), RGB(0, 0, 0));
+  // The picture fills its box, stretched; black around it.
+  bb::ScreenImage screen;
+  const COLORREF green = RGB(0, 200, 0);
+  EXPECT_TRUE(bb::WaitUntil(
+      [&] { return screen.Capture() && screen.Pixel(box.left + 70, box.top + 50) == green; }, kWait));
+  EXPECT_EQ(screen.Pixel(box.left, box.top), green);
+  EXPECT_EQ(screen.Pixel(box.right - 1, box.bottom - 1), green);
+  EXPECT_EQ(screen.Pixel(box.right + 2, box.bottom + 2), RGB(0, 0, 0));
   bb::SaveScreenshot(bb::ScreenshotFolder() + "preview-image.bmp");
+}
+
+TEST(Preview, TextPreviewScreenshot) {
+  bb::InstalledSaver saver("A Saver Name Long Enough To Wrap Inside The Label Box Of The Preview");
+  bb::SaverProcess process(saver.ScrPath(), "/p none", saver.Folder());
+  HWND form = process.WaitForWindowOfClass("TOtherPreviewForm", kWait);
+  ASSERT_NE(form, nullptr);
+  const RECT label = bb::WindowRectOf(GetDlgItem(form, kPreviewLabel1));
+  EXPECT_EQ(label.right - label.left, 143);
+  EXPECT_EQ(label.bottom - label.top, 79);
+  bb::ScreenImage screen;
+  // White text somewhere in the name's box.
+  EXPECT_TRUE(bb::WaitUntil(
+      [&] {
+        if (!screen.Capture()) return false;
+        for (int y = label.top; y < label.bottom; ++y)
+          for (int x = label.left; x < label.right; ++x)
+            if (screen.Pixel(x, y) == RGB(255, 255, 255)) return true;
+        return false;
+      },
+      kWait));
+  bb::SaveScreenshot(bb::ScreenshotFolder() + "preview-text.bmp");
 }
 
 TEST(Preview, EndsWhenThePreviewAreaIsDestroyed) {
