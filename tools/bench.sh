@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# make bench: builds the benchmarks (target "benchmarks" of tests/bench) and
+# runs every bench_* program, printing its figures: the native ones of the
+# bench preset directly, the Windows ones under Wine in a private display and
+# prefix. A benchmark is a program of its own in tests/bench: nothing to add here.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+source tools/wine-env.sh
+
+tools/setup.sh || exit 1
+mkdir -p build
+status=0
+
+configure() {  # preset
+  cmake --preset "$1" >"build/configure-$1.log" 2>&1 || { cat "build/configure-$1.log"; return 1; }
+}
+
+if configure bench && cmake --build --preset bench -j2 --target benchmarks; then
+  for program in build/bench/tests/bench/bench_*; do
+    [ -x "$program" ] || continue
+    echo "==> $(basename "$program")"
+    "$program" || status=1
+  done
+else
+  status=1
+fi
+
+if configure win64 && cmake --build --preset win64 -j2 --target benchmarks; then
+  programs=(build/win64/bench_*.exe)
+  if [ -e "${programs[0]}" ]; then
+    wine_env_start "$PWD/build/wineprefix"
+    for program in "${programs[@]}"; do
+      echo "==> $(basename "$program") (Wine)"
+      wine "$program" </dev/null || status=1
+    done
+    wine_env_stop
+  fi
+else
+  status=1
+fi
+exit $status
