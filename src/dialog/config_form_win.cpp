@@ -541,14 +541,17 @@ void TDistributeConfigForm::CreateControls() {
 
   AddControl(options, WC_STATICA, "Max download waiting time (for web flash):", 0, ids::kDownloadLabel,
              72, 144, 0, 0, Placed::kLabel);
+  // The spin box: a number box and its arrows, which take the right end of
+  // the designed 49 x 20.
+  constexpr int kArrowsWidth = 15;
   HWND edit = AddControl(options, WC_EDITA, "", WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL,
-                         ids::kDownloadEdit, 280, 141, 49, 20, Placed::kFixed, WS_EX_CLIENTEDGE);
+                         ids::kDownloadEdit, 280, 141, 49 - kArrowsWidth, 20, Placed::kFixed,
+                         WS_EX_CLIENTEDGE);
   SendMessageA(edit, EM_SETLIMITTEXT, 10, 0);
-  HWND upDown = CreateWindowExA(
-      0, UPDOWN_CLASSA, "",
-      WS_CHILD | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0,
-      options, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kDownloadUpDown)),
-      GetModuleHandleA(nullptr), nullptr);
+  HWND upDown = AddControl(options, UPDOWN_CLASSA, "",
+                           UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, ids::kDownloadUpDown,
+                           280 + 49 - kArrowsWidth, 141, kArrowsWidth, 20, Placed::kFixed);
+  SendMessageA(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
   SendMessageA(upDown, UDM_SETRANGE32, config::kDownloadTimeMin, config::kDownloadTimeMax);
   AddControl(options, WC_BUTTONA, "Mute Sound", button | BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
              ids::kMuteCheck, 354, 143, 0, 0, Placed::kCheck);
@@ -582,7 +585,8 @@ void TDistributeConfigForm::CreateControls() {
     memoClass = RICHEDIT_CLASSA;
   }
   const DWORD memoStyle = visible | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                          ES_WANTRETURN | ES_AUTOVSCROLL | ES_NOHIDESEL;
+                          ES_WANTRETURN | ES_AUTOVSCROLL | ES_NOHIDESEL |
+                          ES_DISABLENOSCROLL;
   memo_ = AddControl(readme, memoClass ? memoClass : WC_EDITA, "", memoStyle, ids::kReadmeMemo, 0, 0,
                      0, 0, Placed::kFixed, WS_EX_CLIENTEDGE);
   if (memo_ && memoClass) {
@@ -628,12 +632,10 @@ HWND TDistributeConfigForm::Item(int id) const {
   for (const Placed& p : placed_) {
     if (GetDlgCtrlID(p.hwnd) == id) return p.hwnd;
   }
-  if (id == ids::kDownloadUpDown) return GetDlgItem(pages_[0], id);
   return nullptr;
 }
 
 void TDistributeConfigForm::Layout() {
-  HWND upDown = GetDlgItem(pages_[0], ids::kDownloadUpDown);
   HDC dc = GetDC(Handle());
   for (Placed& p : placed_) {
     if (!p.hwnd) continue;
@@ -692,10 +694,6 @@ void TDistributeConfigForm::Layout() {
     const LRESULT item = SendMessageA(size, CB_GETITEMHEIGHT, 0, 0);
     if (field > 0) SendMessageA(color, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     if (item > 0) SendMessageA(color, CB_SETITEMHEIGHT, 0, item);
-  }
-  // The arrows take their room from the right end of the number box.
-  if (upDown) {
-    SendMessageA(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(ids::kDownloadEdit)), 0);
   }
   if (tooltip_) SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(460));
   RenderBanner();
@@ -1012,7 +1010,7 @@ void TDistributeConfigForm::FormShow() {
   const bool webMovies = config::DownloadTimeVisible(s.FlashList);
   ShowWindow(Item(ids::kDownloadLabel), webMovies ? SW_SHOW : SW_HIDE);
   ShowWindow(Item(ids::kDownloadEdit), webMovies ? SW_SHOW : SW_HIDE);
-  ShowWindow(GetDlgItem(pages_[0], ids::kDownloadUpDown), webMovies ? SW_SHOW : SW_HIDE);
+  ShowWindow(Item(ids::kDownloadUpDown), webMovies ? SW_SHOW : SW_HIDE);
 
   // The banner.
   std::string bannerFile;
