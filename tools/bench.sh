@@ -30,8 +30,17 @@ if configure win64 && cmake --build --preset win64 -j2 --target benchmarks; then
   if [ -e "${programs[0]}" ]; then
     wine_env_start "$PWD/build/wineprefix"
     for program in "${programs[@]}"; do
-      echo "==> $(basename "$program") (Wine)"
-      wine "$program" </dev/null || status=1
+      name=$(basename "$program" .exe)
+      echo "==> $name (Wine)"
+      # Thousands of fixture files are made far quicker outside Wine: a
+      # bench with a tests/bench/<name>_fixtures.py gets their folder.
+      if [ -f "tests/bench/${name}_fixtures.py" ]; then
+        fixtures=$PWD/build/bench-fixtures/$name
+        python3 "tests/bench/${name}_fixtures.py" "$fixtures" || status=1
+        wine "$program" "$(winepath -w "$fixtures")\\" </dev/null || status=1
+      else
+        wine "$program" </dev/null || status=1
+      fi
     done
     wine_env_stop
   fi
