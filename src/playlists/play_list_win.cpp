@@ -9,7 +9,14 @@
 #include "settings/saver_settings.h"
 #include "settings/settings_ini.h"
 
+struct SharedFolderListings::Listings {
+  Win32FileSystem system;
+  CachedFileProbe cache{system, system};
+};
+
 namespace {
+
+SharedFolderListings::Listings* shared = nullptr;
 
 PlayListKind KindOf(const std::vector<std::string>& list) {
   if (&list == &SaverSetting.PicturesList) return PlayListKind::Pictures;
@@ -21,9 +28,17 @@ PlayListKind KindOf(const std::vector<std::string>& list) {
 
 }  // namespace
 
+SharedFolderListings::SharedFolderListings() : listings_(std::make_unique<Listings>()) {
+  if (!shared) shared = listings_.get();
+}
+
+SharedFolderListings::~SharedFolderListings() {
+  if (shared == listings_.get()) shared = nullptr;
+}
+
 void BuildPlayList(const std::string& section, std::vector<std::string>& list) {
-  Win32FileSystem system;
-  CachedFileProbe files(system, system);
+  SharedFolderListings::Listings own;
+  CachedFileProbe& files = shared ? shared->cache : own.cache;
   IniSectionSource keys(SettingsIni.Document());
   LocaleCollator collator;
   PlayListSources sources{files, SaverListEntryFolders(), keys, collator};

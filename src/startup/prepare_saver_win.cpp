@@ -10,10 +10,13 @@ void PrepareSaver() {
   SeedSaverRandom();
   LocateSettings();
   LoadSettings();
-  BuildPlayList("Pictures", SaverSetting.PicturesList);
-  BuildPlayList("Music", SaverSetting.MusicList);
-  BuildPlayList("Flash", SaverSetting.FlashList);
-  BuildPlayList("Video", SaverSetting.VideoList);
-  BuildPlayList("Web", SaverSetting.WebList);
+  {
+    SharedFolderListings listings;
+    BuildPlayList("Pictures", SaverSetting.PicturesList);
+    BuildPlayList("Music", SaverSetting.MusicList);
+    BuildPlayList("Flash", SaverSetting.FlashList);
+    BuildPlayList("Video", SaverSetting.VideoList);
+    BuildPlayList("Web", SaverSetting.WebList);
+  }
   ApplyStartOrder();
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "fake_file_system.h"
+#include "settings/ini_document.h"
 #include "settings/saver_settings.h"
 
 namespace {
@@ -107,10 +108,34 @@ TEST_F(PlayListTest, SortKeysOnlyOnceAFolderIsExpanded) {
   EXPECT_EQ(collator.keys, 1000u + 2 * 4 + 1);
 }
 
+TEST_F(PlayListTest, ShortcutFoldersGiveTheirAddresses) {
+  files.Add("C:\\W\\two.url", "[internetshortcut]\nurl = \"http://two/?a=" + std::string(3000, 'q') + "\"\n");
+  files.Add("C:\\W\\same.url", "[InternetShortcut]\r\nURL=http://one/\r\n");
+  files.Add("C:\\W\\empty.url", "[InternetShortcut]\r\nURL=\r\n");
+  files.Add("C:\\W\\other.url", "[Other]\r\nURL=http://not/\r\n");
+  files.Add("C:\\W\\binary.url", std::string("\0\xff\x01[\x00]URL=\n\n", 12));
+  files.Add("C:\\W\\page.htm");
+  EXPECT_EQ(Build(PlayListKind::Web, {"C:\\W\\"}),
+            (std::vector<std::string>{"http://one/", "http://two/?a=" + std::string(3000, 'q'), "http://one/"}));
+  // Only the Web list expands them.
+  EXPECT_EQ(Build(PlayListKind::Flash, {"C:\\W\\"}), std::vector<std::string>{"C:\\W\\"});
+}
+
 TEST_F(PlayListTest, ManyKeysAllRead) {
   std::vector<std::string> keys;
   for (int i = 0; i < 100000; ++i) keys.push_back(i % 2 ? "C:\\M\\a.swf" : "C:\\M\\missing" + std::to_string(i));
   EXPECT_EQ(Build(PlayListKind::Flash, keys).size(), 50000u);
+}
+
+TEST(IniSectionSource, KeysAsStoredFlagsAsBooleansWithDefaultTrue) {
+  const IniDocument document = IniDocument::Parse(
+      "[Flash]\r\nA=0\r\nb=\r\nc=yes\r\nd=-2\r\ne**f=0\r\na=1\r\n[Web]\r\nx=1\r\n");
+  IniSectionSource source(document);
+  EXPECT_EQ(source.SectionKeys("flash"), (std::vector<std::string>{"A", "b", "c", "d", "e**f", "a"}));
+  EXPECT_TRUE(source.SectionKeys("Music").empty());
+  const std::pair<const char*, bool> flags[] = {{"A", false}, {"a", false}, {"b", true}, {"c", true},
+                                                {"d", true},  {"e**f", false}, {"e=f", true}};
+  for (const auto& [key, enabled] : flags) EXPECT_EQ(source.EntryEnabled("Flash", key), enabled) << key;
 }
 
 TEST(ShuffleList, ShortListsUnchanged) {

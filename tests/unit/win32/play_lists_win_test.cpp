@@ -10,6 +10,11 @@
 #include "playlists/list_entry_win.h"
 #include "playlists/locale_collator_win.h"
 #include "playlists/play_list.h"
+#include "playlists/play_list_win.h"
+#include "settings/ini_document.h"
+#include "settings/saver_settings.h"
+#include "settings/settings_ini.h"
+#include "settings/settings_location.h"
 #include "temp_folder.h"
 
 namespace {
@@ -201,6 +206,83 @@ TEST_F(PictureFolderTest, FolderThatVanishesAddsNothing) {
   builder.AddPictureFolder(dir.Path() + "gone\\");
   builder.AddShortcutFolder(dir.Path() + "gone\\");
   EXPECT_TRUE(list.empty());
+}
+
+// The start sequence's lists from a loaded settings file, with the saver's
+// own folders as the fallback folders.
+class SaverListsTest : public ::testing::Test {
+ protected:
+  SaverListsTest() : savedIni_(SettingsIni), savedInstall_(InstallFolder), savedSaver_(SaverFolder) {
+    InstallFolder = dir.AddFolder("builder");
+    SaverFolder = dir.AddFolder("saver");
+    dir.AddFile("builder\\sample\\intro.swf");
+  }
+  ~SaverListsTest() override {
+    SettingsIni = savedIni_;
+    InstallFolder = savedInstall_;
+    SaverFolder = savedSaver_;
+  }
+  void Load(const std::string& text) { SettingsIni.SetDocument(IniDocument::Parse(text)); }
+
+  TempFolder dir;
+
+ private:
+  TSettingsIni savedIni_;
+  std::string savedInstall_, savedSaver_;
+};
+
+TEST_F(SaverListsTest, FlashListFromItsSection) {
+  dir.AddFile("saver\\a=b.swf");
+  dir.AddFile("saver\\tool.swf");
+  const std::string s = dir.Path() + "saver\\";
+  Load("[Flash]\r\n"
+       "D:\\built here\\intro.swf=1\r\n"
+       "a**b.swf=\r\n"
+       "http://example.com/m.swf?x**1=0\r\n"
+       "tool.swf=0\r\n"
+       "(External) tool.swf=1\r\n"
+       "(External) " + s + "tool.swf=yes\r\n"
+       "missing.swf=1\r\n"
+       "=1\r\n"
+       "**=1\r\n"
+       "[Web]\r\n");
+  std::vector<std::string>& list = SaverSetting.FlashList;
+  list = {"left over"};
+  {
+    SharedFolderListings listings;
+    BuildPlayList("Flash", list);
+    // The same section again gives the same list, listings shared or not.
+    std::vector<std::string> again;
+    BuildPlayList("flash", SaverSetting.FlashList);
+    again = SaverSetting.FlashList;
+    EXPECT_EQ(again, list);
+  }
+  EXPECT_EQ(list, (std::vector<std::string>{dir.Path() + "builder\\sample\\intro.swf", s + "a=b.swf"}));
+  BuildPlayList("Web", list);
+  EXPECT_TRUE(list.empty());
+}
+
+TEST_F(SaverListsTest, WebListExpandsShortcutFolders) {
+  const std::string w = dir.AddFolder("links");
+  dir.AddFile("links\\one.url", "[InternetShortcut]\r\nURL=http://one.example/\r\n");
+  dir.AddFile("links\\two.url", "[InternetShortcut]\r\nURL=http://one.example/\r\n");
+  const std::string longAddress = "http://long.example/?q=" + std::string(3000, 'q');
+  dir.AddFile("links\\long.url", "[internetshortcut]\nurl=" + longAddress + "\n");
+  dir.AddFile("links\\none.url", "[Other]\r\nURL=http://no.example/\r\n");
+  dir.AddFile("links\\binary.url", std::string("\0\x01\xff\xfe[\0URL=\r\n", 12));
+  dir.AddFile("links\\hidden.url", "[InternetShortcut]\r\nURL=http://hidden.example/\r\n", FILE_ATTRIBUTE_HIDDEN);
+  dir.AddFolder("links\\folder.url");
+  dir.AddFile("links\\res.swf");
+  Load("[Web]\r\n" + w + "=1\r\n(Resource) " + w + "res.swf=1\r\n(External) " + w + "res.swf=1\r\n");
+  std::vector<std::string>& list = SaverSetting.WebList;
+  BuildPlayList("Web", list);
+  std::vector<std::string> sorted = list;
+  ASSERT_EQ(sorted.size(), 5u);
+  EXPECT_EQ(sorted.back(), "(External) " + w + "res.swf");
+  sorted.pop_back();
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{"http://hidden.example/", longAddress, "http://one.example/",
+                                              "http://one.example/"}));
 }
 
 // The sort keys order and equate texts exactly as the locale's comparison
