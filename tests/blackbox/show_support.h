@@ -39,6 +39,10 @@ bool ShowStays(SaverProcess& process, HWND form, DWORD ms);
 
 std::vector<std::string> ReadLines(const std::string& path);
 
+// A small uncompressed movie: a 550 x 400 stage in the colour rgb (0xRRGGBB),
+// frames empty frames at framesPerSecond.
+std::string MakeSwf(uint32_t rgb, uint8_t framesPerSecond, uint16_t frames);
+
 // A file of the prefix's system folder replaced for the life of the object.
 class SystemFileInstall {
  public:
