@@ -776,15 +776,17 @@ TEST(Dialog, Banner) {
       if (std::string(c.name) == "used") dialog.Screenshot("dialog_banner");
       dialog.Settle();
       const RECT banner = bb::WindowRectOf(dialog.Control(ids::kBannerImage));
-      EXPECT_TRUE(bb::WaitUntil([&] { return bb::ScreenPixel(banner.right - 5, banner.bottom - 5) == blue; },
-                                3000))
+      const RECT title = bb::WindowRectOf(dialog.Control(ids::kTitleLabel));
+      bb::ScreenImage screen;
+      EXPECT_TRUE(bb::WaitUntil(
+          [&] { return screen.Capture() && screen.Pixel(banner.right - 5, banner.bottom - 5) == blue; },
+          5000, 100))
           << c.name;
       // The title's own place: covered by the picture, or the title drawn over it.
-      const RECT title = bb::WindowRectOf(dialog.Control(ids::kTitleLabel));
       bool titleInk = false;
       for (int x = title.left; x < title.right && !titleInk; ++x) {
         for (int y = title.top; y < title.bottom && !titleInk; ++y) {
-          titleInk = bb::ScreenPixel(x, y) != blue;
+          titleInk = screen.Pixel(x, y) != blue;
         }
       }
       EXPECT_EQ(titleInk, !c.coversTitle) << c.name;
