@@ -211,3 +211,45 @@ TEST(SettingsStore, SaveLeavesEverythingElseAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files no builder wrote: the saver starts with defaults for what it cannot
+// read, and a save only adds its keys after every byte that was there.
+TEST(SettingsStore, BadFilesLoadDefaultsAndSaveAddsOnly) {
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919 + 13) & 0xFF);
+  std::string manyKeys = "[Flash]\r\n";
+  for (int i = 0; i < 100000; ++i) manyKeys += "m" + std::to_string(i) + ".swf=1\r\n";
+  const std::string files[] = {
+      "",
+      binary,
+      std::string(3000, '\0'),
+      "\xEF\xBB\xBF[Flash]\r\na.swf=1\r\n",
+      "[Flash]\ra.swf=1\rb.swf=0",
+      "[Flash]\nk=" + std::string(1 << 20, 'x') + "\n",
+      manyKeys,
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file.substr(0, 20));
+    const TSaverSetting settings = Loaded(file);
+    EXPECT_EQ(settings.FlashSize, 0);
+    EXPECT_EQ(settings.ScrName, "Screensaver Setting");
+    const std::string saved = Saved(settings, file);
+    EXPECT_EQ(saved.substr(0, file.size()), file);
+    EXPECT_EQ(Saved(Loaded(saved), saved), saved);
+  }
+}
+
+TEST(SettingsStore, OverflowingNumbersLoadDefaults) {
+  const TSaverSetting s = Loaded(
+      "[Set]\r\nFlashSize=4294967296\r\nFlashQuality=-99999999999\r\nFlashColor=$1FFFFFFFF\r\n"
+      "FlashSequence=1e3\r\nMouseMove=0x100000000\r\n");
+  EXPECT_EQ(s.FlashSize, 0);
+  EXPECT_EQ(s.FlashQuality, 1);
+  EXPECT_EQ(s.FlashColor, 0);
+  EXPECT_EQ(s.FlashSequence, 0);
+  EXPECT_FALSE(s.MouseMove);
+}
+
+}  // namespace
