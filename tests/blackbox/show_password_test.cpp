@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "harness.h"
 #include "show_support.h"
@@ -143,6 +144,45 @@ TEST(ShowPassword, RefusedPasswordKeepsTheShowAndTheMoveToleranceStartsOver) {
   EXPECT_EQ(CountStarting(library.Lines(), "verify "), 1u) << "the moves are absorbed again";
   moves = 0;
   ASSERT_TRUE(moveUntilAsked(2)) << "further moves make a new attempt";
+  EXPECT_TRUE(IsWindowVisible(form));
+}
+
+bool CursorShowing() {
+  // Under Wine this is the cursor of the thread in front: the show's.
+  CURSORINFO info = {sizeof(info)};
+  return GetCursorInfo(&info) && (info.flags & CURSOR_SHOWING) != 0;
+}
+
+int CursorCountIn(const std::string& line) {
+  const size_t at = line.rfind(' ');
+  return at == std::string::npos ? -1000 : std::atoi(line.c_str() + at + 1);
+}
+
+TEST(ShowPassword, CursorIsVisibleForTheDialogOfARunningShow) {
+  PasswordLibrary library("0", "1000");
+  ASSERT_TRUE(library.Installed());
+  bb::PasswordSetting setting(REG_DWORD, DwordBytes(1));
+  bb::InstalledSaver saver;
+  saver.WriteSettings(bb::ShowSettings({}, {saver.AddFile("m.swf", bb::MakeSwf(0x3366CC, 12, 24))}));
+  bb::SaverProcess show(saver.ScrPath(), "/s", saver.Folder());
+  HWND form = bb::StartShow(show);
+  ASSERT_NE(form, nullptr);
+  // Hidden from the running ticks on; a couple of seconds of them.
+  ASSERT_TRUE(bb::WaitUntil([] { return !CursorShowing(); }, 5000));
+  Sleep(2000);
+  EXPECT_FALSE(CursorShowing());
+
+  bb::PressKey('A');
+  ASSERT_TRUE(library.WaitForLines("verify ", 1, 5000));
+  EXPECT_TRUE(CursorShowing()) << "while the dialog is open";
+  ASSERT_TRUE(library.WaitForLines("answer ", 1, 5000));
+  const std::vector<std::string> lines = library.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_GE(CursorCountIn(lines[0]), 0) << lines[0];
+  EXPECT_GE(CursorCountIn(lines[1]), 0) << lines[1] << ": the ticks of a second kept it visible";
+
+  // Refused: the show goes on and hides it again, one step only.
+  EXPECT_TRUE(bb::WaitUntil([] { return !CursorShowing(); }, 3000));
   EXPECT_TRUE(IsWindowVisible(form));
 }
 
