@@ -77,6 +77,25 @@ Run BuildList(PlayListKind kind, const std::vector<std::string>& keys, bool cach
   return run;
 }
 
+// The five lists as the start sequence builds them, all from the same keys:
+// one set of listings shared by the five, or every question asked of the
+// file system.
+double BuildFive(const std::vector<std::string>& keys, bool cached) {
+  Win32FileSystem system;
+  CachedFileProbe cache(system, system);
+  Section section(keys);
+  LocaleCollator collator;
+  PlayListSources sources{cached ? static_cast<FileSystemProbe&>(cache) : system,
+                          {"C:\\no such builder\\sample\\", "C:\\no such saver\\"}, section, collator};
+  const auto start = Clock::now();
+  for (PlayListKind kind : {PlayListKind::Pictures, PlayListKind::Music, PlayListKind::Flash, PlayListKind::Video,
+                            PlayListKind::Web}) {
+    std::vector<std::string> list;
+    BuildPlayList("List", kind, list, sources);
+  }
+  return MillisecondsSince(start);
+}
+
 double ListOnce(const std::vector<std::string>& folders) {
   Win32FileSystem system;
   double best = 1e300;
@@ -150,19 +169,24 @@ int main(int argc, char** argv) {
   }
   std::printf("growth 5,000 -> 20,000 entries: x%.2f (linear: x4, quadratic: x16)\n\n", flash[2] / flash[0]);
 
-  std::printf("Five lists of 10,000 entries each, all in one folder\n");
+  std::printf("Five lists of 10,000 entries each, all in one folder (flags from the %s)\n",
+              Section(paths[1]).FromDocument() ? "loaded document" : "key list");
   {
-    double total = 0;
     const char* names[] = {"Pictures", "Music", "Flash", "Video", "Web"};
     int n = 0;
+    double separate = 0;
     for (PlayListKind kind : {PlayListKind::Pictures, PlayListKind::Music, PlayListKind::Flash, PlayListKind::Video,
                               PlayListKind::Web}) {
       const double ms = Best(kind, paths[1], true).ms;
       std::printf("  %-9s %8.1f\n", names[n++], ms);
-      total += ms;
+      separate += ms;
     }
-    std::printf("all five: %.1f ms; listing the folder once: %.1f ms; flags from the %s\n\n", total,
-                ListOnce({folders[1]}), Section(paths[1]).FromDocument() ? "loaded document" : "key list");
+    double shared = BuildFive(paths[1], true);
+    for (int i = 0; i < 2; ++i) shared = std::min(shared, BuildFive(paths[1], true));
+    std::printf("all five, listings shared as at start-up: %.1f ms (each with its own: %.1f ms)\n", shared,
+                separate);
+    std::printf("listing the folder once: %.1f ms; all five asking the file system every time: %.1f ms\n\n",
+                ListOnce({folders[1]}), BuildFive(paths[1], false));
   }
 
   std::printf("Picture folder expansion (one folder reference)\n");
