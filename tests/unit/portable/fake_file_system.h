@@ -33,7 +33,7 @@ class FakeFileSystem : public FileSystemProbe, public FolderLister {
   bool FolderExists(const std::string& path) override {
     ++folderQuestions;
     asked.push_back(path);
-    std::string bare = path;
+    std::string bare = Normal(path);
     if (!bare.empty() && bare.back() == '\\') bare.pop_back();
     const Entry* entry = Find(bare);
     return entry && entry->folder;
@@ -62,16 +62,17 @@ class FakeFileSystem : public FileSystemProbe, public FolderLister {
   FolderSnapshot ListFolder(const std::string& folder) override {
     ++listings;
     FolderSnapshot snapshot;
-    std::string bare = folder;
+    std::string bare = Normal(folder);
     if (!bare.empty() && bare.back() == '\\') bare.pop_back();
     const Entry* self = Find(bare);
-    if (!self || !self->folder) {
+    // "" is the current folder, where relative names live.
+    if (!folder.empty() && (!self || !self->folder)) {
       snapshot.state = FolderSnapshot::State::Missing;
       return snapshot;
     }
     snapshot.state = FolderSnapshot::State::Listed;
     snapshot.longestPath = 259;
-    const std::string prefix = AsciiLower(folder);
+    const std::string prefix = AsciiLower(Normal(folder));
     for (const auto& [key, entry] : entries_) {
       if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) continue;
       if (key.find('\\', prefix.size()) != std::string::npos) continue;
@@ -91,8 +92,15 @@ class FakeFileSystem : public FileSystemProbe, public FolderLister {
     bool folder = false;
     std::string content;
   };
+  // "/" separates folders as "\\" does.
+  static std::string Normal(std::string path) {
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+    return path;
+  }
   const Entry* Find(const std::string& path) const {
-    const auto it = entries_.find(AsciiLower(path));
+    const auto it = entries_.find(AsciiLower(Normal(path)));
     return it == entries_.end() ? nullptr : &it->second;
   }
 
