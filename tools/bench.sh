@@ -41,6 +41,12 @@ if configure win64 && cmake --build --preset win64 -j2 --target benchmarks; then
       else
         wine "$program" </dev/null || status=1
       fi
+      # A bench that names FLASHSAVER_BENCH_TWO_MONITORS runs again on two
+      # monitors (tools/two-monitors.sh).
+      if grep -q FLASHSAVER_BENCH_TWO_MONITORS "tests/bench/${name}_win.cpp" 2>/dev/null; then
+        echo "==> $name (Wine, two monitors)"
+        tools/two-monitors.sh wine "$program" </dev/null || status=1
+      fi
     done
     wine_env_stop
   fi

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "harness.h"
+#include "swf_fixture.h"
 
 namespace bb {
+
+using ::MakeSwf;
 
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
@@ -38,10 +41,6 @@ void MoveMouse(int dx, int dy, DWORD pauseMs = 40);
 bool ShowStays(SaverProcess& process, HWND form, DWORD ms);
 
 std::vector<std::string> ReadLines(const std::string& path);
-
-// A small uncompressed movie: a 550 x 400 stage in the colour rgb (0xRRGGBB),
-// frames empty frames at framesPerSecond.
-std::string MakeSwf(uint32_t rgb, uint8_t framesPerSecond, uint16_t frames);
 
 // A file of the prefix's system folder replaced for the life of the object.
 class SystemFileInstall {
