@@ -1,5 +1,6 @@
 #include "settings/ini_document.h"
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "settings/int_syntax.h"
@@ -36,6 +37,24 @@ std::string FoldName(std::string_view name) {
 
 // A name as a query gives it: trimmed, up to a NUL, case folded.
 std::string QueryName(std::string_view name) { return FoldName(Trim(UpToNul(name))); }
+
+// A query name as the file would spell it: trimmed, up to a NUL.
+std::string_view QueryView(std::string_view name) { return Trim(UpToNul(name)); }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// FNV-1a of the case-folded name.
+uint32_t NameHash(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 16777619u;
+  return hash;
+}
 
 enum class LineKind { kBlank, kSection, kKey };
 
@@ -129,11 +148,19 @@ struct IniDocument::Impl {
   std::vector<Line> lines;
   std::string eol = "\r\n";  // for lines this document adds
 
+  // One slot of a section's key table: open addressing, the hash kept beside
+  // the line so that most probes never touch the line itself.
+  struct Slot {
+    uint32_t hash;
+    uint32_t line;  // kEmpty: a free slot
+  };
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+
   struct Section {
     size_t header;  // index of its "[name]" line
     size_t end;     // one past its last line
     // First line of each key name, built when the section is first read.
-    mutable std::unordered_map<std::string, size_t> keys;
+    mutable std::vector<Slot> keys;
     mutable bool keysBuilt = false;
   };
   std::vector<Section> sections;
@@ -187,17 +214,38 @@ struct IniDocument::Impl {
     return found == sectionByName.end() ? nullptr : &sections[found->second];
   }
 
+  // The slot of name in the table: the one holding it, or the free one where
+  // it belongs.
+  const Slot& Probe(const std::vector<Slot>& table, std::string_view name, uint32_t hash) const {
+    const size_t mask = table.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      const Slot& slot = table[at];
+      if (slot.line == kEmpty || (slot.hash == hash && SameName(lines[slot.line].Name(), name))) {
+        return slot;
+      }
+    }
+  }
+
+  void BuildKeys(const Section& section) const {
+    size_t size = 16;
+    while (size < 2 * (section.end - section.header)) size *= 2;
+    section.keys.assign(size, Slot{0, kEmpty});
+    for (size_t i = section.header + 1; i < section.end; ++i) {
+      if (lines[i].kind != LineKind::kKey) continue;
+      const std::string_view name = lines[i].Name();
+      const uint32_t hash = NameHash(name);
+      Slot& slot = const_cast<Slot&>(Probe(section.keys, name, hash));
+      if (slot.line == kEmpty) slot = Slot{hash, static_cast<uint32_t>(i)};  // the first one wins
+    }
+    section.keysBuilt = true;
+  }
+
   // The line of the first key of that name in the section, or npos.
   size_t FindKey(const Section& section, std::string_view key) const {
-    if (!section.keysBuilt) {
-      section.keys.reserve(section.end - section.header);
-      for (size_t i = section.header + 1; i < section.end; ++i) {
-        if (lines[i].kind == LineKind::kKey) section.keys.emplace(FoldName(lines[i].Name()), i);
-      }
-      section.keysBuilt = true;
-    }
-    const auto found = section.keys.find(QueryName(key));
-    return found == section.keys.end() ? std::string::npos : found->second;
+    if (!section.keysBuilt) BuildKeys(section);
+    const std::string_view name = QueryView(key);
+    const Slot& slot = Probe(section.keys, name, NameHash(name));
+    return slot.line == kEmpty ? std::string::npos : slot.line;
   }
 
   void Insert(size_t at, std::string text) {
