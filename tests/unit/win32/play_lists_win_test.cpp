@@ -107,12 +107,13 @@ TEST_F(ExistenceTest, FilesAndFoldersAsTheSystemSeesThem) {
       {d + "nul", kSystemSays},
       {d + "plain.swf:stream", kSystemSays},
       {d + std::string(300, 'n') + ".swf", false},
+      {d + std::string(32767, 'n'), false},
   };
   if (!shortName.empty() && shortName != d + "a long file name.swf") files.push_back({shortName, 1});
   const Expected folders = {
       {d + "sub\\", true},  {d + "SUB\\", true},        {d + "sub", true},       {d + "x.jpg\\", true},
       {d, true},            {d + "plain.swf", false},   {d + "plain.swf\\", false}, {d + "missing\\", false},
-      {d + "s?b\\", false}, {d + "missing\\sub\\", false},
+      {d + "s?b\\", false}, {d + "missing\\sub\\", false}, {d + std::string(32767, 's') + "\\", false},
   };
   ExpectAnswers(files, folders);
 }
@@ -291,7 +292,8 @@ TEST(LocaleCollator, SortKeysAgreeWithTheComparison) {
   const std::vector<std::string> texts = {
       "a.jpg", "A.JPG", "b.jpg", "B.jpg", "a-b.jpg", "ab.jpg", "a b.jpg", "a_b.jpg", "a'b.jpg", "a1.jpg", "a10.jpg",
       "a2.jpg", "\xE9t\xE9.jpg", "\xC9T\xC9.jpg", "ete.jpg", "\xE4.jpg", "ae.jpg", "z.jpg", "Z.JPG", "_x.jpg",
-      "~x.jpg", "1.jpg", "C:\\Pics\\a.jpg", "c:\\pics\\A.JPG", "", "x", "\xDF.jpg", "ss.jpg"};
+      "~x.jpg", "1.jpg", "C:\\Pics\\a.jpg", "c:\\pics\\A.JPG", "", "x", "\xDF.jpg", "ss.jpg",
+      std::string(32767, 'a'), std::string(32767, 'A') + "b"};
   LocaleCollator collator;
   for (const std::string& a : texts) {
     for (const std::string& b : texts) {
