@@ -329,26 +329,39 @@ void SwfControl::TracePut(const wchar_t* name, long value) const {
   if (trace_.Enabled()) trace_.Line(std::wstring(L"put ") + name + L" " + std::to_wstring(value));
 }
 
-STDMETHODIMP SwfControl::get_ReadyState(long* state) {
-  if (!state) return E_POINTER;
-  // 4 is "complete"; a movie that did not load never gets past "loading".
-  *state = player_.Load() == swf::MovieLoad::kPlaying || player_.Movie().empty() ? 4 : 0;
-  TraceGet(L"ReadyState", *state);
+template <typename T>
+HRESULT SwfControl::Report(const wchar_t* name, T value, T* out) const {
+  if (!out) return E_POINTER;
+  *out = value;
+  TraceGet(name, static_cast<long>(value));
   return S_OK;
+}
+
+HRESULT SwfControl::ReportFlag(const wchar_t* name, bool value, VARIANT_BOOL* out) const {
+  if (!out) return E_POINTER;
+  *out = value ? VARIANT_TRUE : VARIANT_FALSE;
+  TraceGet(name, value ? 1 : 0);
+  return S_OK;
+}
+
+HRESULT SwfControl::Store(const wchar_t* name, int32_t& setting, int value) {
+  TracePut(name, value);
+  setting = value;
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::get_ReadyState(long* state) {
+  // 4 is "complete"; a movie that did not load never gets past "loading".
+  const bool complete = player_.Load() == swf::MovieLoad::kPlaying || player_.Movie().empty();
+  return Report(L"ReadyState", complete ? 4L : 0L, state);
 }
 
 STDMETHODIMP SwfControl::get_TotalFrames(long* frames) {
-  if (!frames) return E_POINTER;
-  *frames = player_.TotalFrames();
-  TraceGet(L"TotalFrames", *frames);
-  return S_OK;
+  return Report(L"TotalFrames", static_cast<long>(player_.TotalFrames()), frames);
 }
 
 STDMETHODIMP SwfControl::get_Playing(VARIANT_BOOL* playing) {
-  if (!playing) return E_POINTER;
-  *playing = player_.Playing(Now()) ? VARIANT_TRUE : VARIANT_FALSE;
-  TraceGet(L"Playing", *playing ? 1 : 0);
-  return S_OK;
+  return ReportFlag(L"Playing", player_.Playing(Now()), playing);
 }
 
 STDMETHODIMP SwfControl::put_Playing(VARIANT_BOOL playing) {
@@ -357,49 +370,25 @@ STDMETHODIMP SwfControl::put_Playing(VARIANT_BOOL playing) {
 }
 
 STDMETHODIMP SwfControl::get_Quality(int* quality) {
-  if (!quality) return E_POINTER;
-  *quality = player_.quality;
-  TraceGet(L"Quality", *quality);
-  return S_OK;
+  return Report(L"Quality", static_cast<int>(player_.quality), quality);
 }
 
-STDMETHODIMP SwfControl::put_Quality(int quality) {
-  TracePut(L"Quality", quality);
-  player_.quality = quality;
-  return S_OK;
-}
+STDMETHODIMP SwfControl::put_Quality(int quality) { return Store(L"Quality", player_.quality, quality); }
 
 STDMETHODIMP SwfControl::get_ScaleMode(int* mode) {
-  if (!mode) return E_POINTER;
-  *mode = player_.scaleMode;
-  TraceGet(L"ScaleMode", *mode);
-  return S_OK;
+  return Report(L"ScaleMode", static_cast<int>(player_.scaleMode), mode);
 }
 
-STDMETHODIMP SwfControl::put_ScaleMode(int mode) {
-  TracePut(L"ScaleMode", mode);
-  player_.scaleMode = mode;
-  return S_OK;
-}
+STDMETHODIMP SwfControl::put_ScaleMode(int mode) { return Store(L"ScaleMode", player_.scaleMode, mode); }
 
 STDMETHODIMP SwfControl::get_AlignMode(int* mode) {
-  if (!mode) return E_POINTER;
-  *mode = player_.alignMode;
-  TraceGet(L"AlignMode", *mode);
-  return S_OK;
+  return Report(L"AlignMode", static_cast<int>(player_.alignMode), mode);
 }
 
-STDMETHODIMP SwfControl::put_AlignMode(int mode) {
-  TracePut(L"AlignMode", mode);
-  player_.alignMode = mode;
-  return S_OK;
-}
+STDMETHODIMP SwfControl::put_AlignMode(int mode) { return Store(L"AlignMode", player_.alignMode, mode); }
 
 STDMETHODIMP SwfControl::get_BackgroundColor(long* rgb) {
-  if (!rgb) return E_POINTER;
-  *rgb = player_.BackgroundColor();
-  TraceGet(L"BackgroundColor", *rgb);
-  return S_OK;
+  return Report(L"BackgroundColor", static_cast<long>(player_.BackgroundColor()), rgb);
 }
 
 STDMETHODIMP SwfControl::put_BackgroundColor(long rgb) {
@@ -410,10 +399,7 @@ STDMETHODIMP SwfControl::put_BackgroundColor(long rgb) {
 }
 
 STDMETHODIMP SwfControl::get_Loop(VARIANT_BOOL* loop) {
-  if (!loop) return E_POINTER;
-  *loop = player_.Loop() ? VARIANT_TRUE : VARIANT_FALSE;
-  TraceGet(L"Loop", *loop ? 1 : 0);
-  return S_OK;
+  return ReportFlag(L"Loop", player_.Loop(), loop);
 }
 
 STDMETHODIMP SwfControl::put_Loop(VARIANT_BOOL loop) {
@@ -441,10 +427,7 @@ STDMETHODIMP SwfControl::put_Movie(BSTR movie) {
 }
 
 STDMETHODIMP SwfControl::get_FrameNum(long* frame) {
-  if (!frame) return E_POINTER;
-  *frame = player_.FrameNum(Now());
-  TraceGet(L"FrameNum", *frame);
-  return S_OK;
+  return Report(L"FrameNum", static_cast<long>(player_.FrameNum(Now())), frame);
 }
 
 STDMETHODIMP SwfControl::put_FrameNum(long frame) {

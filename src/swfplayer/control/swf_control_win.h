@@ -145,6 +145,12 @@ class SwfControl final : public IShockwaveFlash,
   void OnTimer();
   void Paint();
   void TraceGet(const wchar_t* name, long value) const;
+  // A property read: checked, handed out and traced.
+  template <typename T>
+  HRESULT Report(const wchar_t* name, T value, T* out) const;
+  HRESULT ReportFlag(const wchar_t* name, bool value, VARIANT_BOOL* out) const;
+  // A setting that is only kept for the container.
+  HRESULT Store(const wchar_t* name, int32_t& setting, int value);
   void TracePut(const wchar_t* name, long value) const;
 
   LONG references_ = 1;
