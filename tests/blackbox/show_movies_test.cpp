@@ -176,6 +176,7 @@ struct WaitCase {
   int minTicks;
   int maxTicks;
   bool address = false;
+  const char* marker = "";  // kept in front of the file's path
 };
 
 void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
@@ -187,7 +188,7 @@ class ShowMoviesWait : public ::testing::TestWithParam<WaitCase> {};
 TEST_P(ShowMoviesWait, MovesOnAfterItsLimit) {
   const WaitCase& c = GetParam();
   MovieSaver saver;
-  const std::string first = c.address ? c.entry : saver.Add(c.entry, c.content);
+  const std::string first = c.address ? c.entry : c.marker + saver.Add(c.entry, c.content);
   const std::string next = saver.Add("next.swf", kShort);
   saver.Write({{"FlashStopTime", "1"}, {"FlashDownloadTime", "1"}}, {first, next});
   bb::SaverProcess show(saver.Saver().ScrPath(), "/s", saver.Saver().Folder());
@@ -209,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"empty file", "empty.swf", std::string(), 11, 11},
         WaitCase{"truncated movie", "cut.swf", Truncated(), 11, 11},
         WaitCase{"web address: the download time", "http://127.0.0.1:9/none.swf", "", 11, 11, true},
+        WaitCase{"frame rate 0", "rate0.swf", bb::MakeSwf(0xFF0000, 0, 5), 11, 11},
+        WaitCase{"no frames", "frames0.swf", bb::MakeSwf(0xFF0000, 10, 0), 11, 11},
+        WaitCase{"65535 frames", "frames65535.swf", bb::MakeSwf(0xFF0000, 10, 65535), 11, 11},
+        WaitCase{"an entry that keeps its marker", "res.swf", bb::MakeSwf(0xFF0000, 10, 5), 11, 11,
+                 false, "(Resource) "},
         // 3 frames at 10 a second, looping: one pass, then 11 ticks without a
         // new highest frame.
         WaitCase{"a looping movie plays once and then the stop time", "loop.swf",
@@ -237,7 +243,13 @@ TEST(ShowMovies, ShowsTheMovieAndHidesTheCursorWhilePlaying) {
         return (info.flags & CURSOR_SHOWING) == 0;
       },
       3000));
-  bb::PressKey('A');
+  // A click on the movie (the control's own window) ends the show like one on
+  // the form.
+  const HWND underCursor = WindowFromPoint({cx, cy});
+  EXPECT_NE(underCursor, form);
+  EXPECT_TRUE(IsChild(form, underCursor)) << bb::ClassName(underCursor);
+  SetCursorPos(cx, cy);
+  bb::LeftClick();
   EXPECT_TRUE(show.WaitForExit(kEndWait));
 }
 
