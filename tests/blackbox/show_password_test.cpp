@@ -138,12 +138,12 @@ TEST(ShowPassword, RefusedPasswordKeepsTheShowAndTheMoveToleranceStartsOver) {
   ASSERT_TRUE(library.WaitForLines("answer 0", 1, 3000));
   EXPECT_TRUE(bb::ShowStays(show, form, 300)) << "a refused password keeps the show";
 
-  // Wine may add a move of its own when the cursor changes: one of the 20 is
-  // left for it (the count itself is exact in the unit table).
-  for (int i = 0; i < 19; ++i) bb::MoveMouse(i % 2 ? -6 : 6, 2);
-  EXPECT_EQ(CountStarting(library.Lines(), "verify "), 1u) << "the moves are absorbed again";
+  // The tolerance starts over: some 20 moves pass before the next attempt
+  // (Wine merges a move now and then, or adds one of its own; the count
+  // itself is exact in the unit table).
   moves = 0;
   ASSERT_TRUE(moveUntilAsked(2)) << "further moves make a new attempt";
+  EXPECT_GE(moves, 15);
   EXPECT_TRUE(IsWindowVisible(form));
 }
 
