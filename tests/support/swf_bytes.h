@@ -48,23 +48,23 @@ inline void PutRect(std::vector<uint8_t>& out, int width, int height) {
   }
 }
 
-inline std::string MakeSwf(const MovieSpec& spec) {
+inline std::string MakeSwf(const MovieSpec& shape) {
   std::vector<uint8_t> body;
-  PutRect(body, spec.widthPixels, spec.heightPixels);
-  PutLe16(body, spec.frameRate);
-  PutLe16(body, spec.frameCount);
-  body.insert(body.end(), spec.tagsBeforeBackground.begin(), spec.tagsBeforeBackground.end());
-  if (spec.backgroundRgb >= 0) {
-    PutShortTag(body, 9, {static_cast<uint8_t>(spec.backgroundRgb >> 16),
-                          static_cast<uint8_t>(spec.backgroundRgb >> 8),
-                          static_cast<uint8_t>(spec.backgroundRgb)});
+  PutRect(body, shape.widthPixels, shape.heightPixels);
+  PutLe16(body, shape.frameRate);
+  PutLe16(body, shape.frameCount);
+  body.insert(body.end(), shape.tagsBeforeBackground.begin(), shape.tagsBeforeBackground.end());
+  if (shape.backgroundRgb >= 0) {
+    PutShortTag(body, 9, {static_cast<uint8_t>(shape.backgroundRgb >> 16),
+                          static_cast<uint8_t>(shape.backgroundRgb >> 8),
+                          static_cast<uint8_t>(shape.backgroundRgb)});
   }
-  for (unsigned i = 0; i < spec.frameCount && i < 1000; ++i) PutShortTag(body, 1, {});
+  for (unsigned i = 0; i < shape.frameCount && i < 1000; ++i) PutShortTag(body, 1, {});
   PutShortTag(body, 0, {});
 
-  std::vector<uint8_t> file = {static_cast<uint8_t>(spec.compression), 'W', 'S', 6};
+  std::vector<uint8_t> file = {static_cast<uint8_t>(shape.compression), 'W', 'S', 6};
   PutLe32(file, static_cast<uint32_t>(8 + body.size()));
-  if (spec.compression == 'C') {
+  if (shape.compression == 'C') {
     uLongf size = compressBound(static_cast<uLong>(body.size()));
     std::vector<uint8_t> packed(size);
     compress(packed.data(), &size, body.data(), static_cast<uLong>(body.size()));

@@ -35,15 +35,15 @@ class CountingSource : public swf::ByteSource {
 
 TEST(SwfHeader, ReadsPlainAndCompressedHeaders) {
   for (char compression : {'F', 'C'}) {
-    MovieSpec spec;
-    spec.compression = compression;
-    spec.frameRate = 0x1880;  // 24.5 fps
-    spec.frameCount = 37;
-    spec.backgroundRgb = 0x336699;
-    spec.widthPixels = 640;
-    spec.heightPixels = 480;
+    MovieSpec shape;
+    shape.compression = compression;
+    shape.frameRate = 0x1880;  // 24.5 fps
+    shape.frameCount = 37;
+    shape.backgroundRgb = 0x336699;
+    shape.widthPixels = 640;
+    shape.heightPixels = 480;
     SwfInfo info;
-    ASSERT_EQ(Read(MakeSwf(spec), info), SwfReadStatus::kOk) << compression;
+    ASSERT_EQ(Read(MakeSwf(shape), info), SwfReadStatus::kOk) << compression;
     EXPECT_EQ(info.compression, compression);
     EXPECT_EQ(info.version, 6);
     EXPECT_EQ(info.frameRate, 0x1880);
@@ -56,17 +56,17 @@ TEST(SwfHeader, ReadsPlainAndCompressedHeaders) {
 }
 
 TEST(SwfHeader, BackgroundFoundBehindOtherTagsIncludingLongOnes) {
-  MovieSpec spec;
-  spec.backgroundRgb = 0xFF8000;
+  MovieSpec shape;
+  shape.backgroundRgb = 0xFF8000;
   // A FileAttributes tag (short form) and a 70-byte tag in the long form.
-  swftest::PutShortTag(spec.tagsBeforeBackground, 69, {0, 0, 0, 0});
-  swftest::PutLe16(spec.tagsBeforeBackground, (77 << 6) | 0x3F);
-  swftest::PutLe32(spec.tagsBeforeBackground, 70);
-  spec.tagsBeforeBackground.insert(spec.tagsBeforeBackground.end(), 70, 0xAB);
+  swftest::PutShortTag(shape.tagsBeforeBackground, 69, {0, 0, 0, 0});
+  swftest::PutLe16(shape.tagsBeforeBackground, (77 << 6) | 0x3F);
+  swftest::PutLe32(shape.tagsBeforeBackground, 70);
+  shape.tagsBeforeBackground.insert(shape.tagsBeforeBackground.end(), 70, 0xAB);
   for (char compression : {'F', 'C'}) {
-    spec.compression = compression;
+    shape.compression = compression;
     SwfInfo info;
-    ASSERT_EQ(Read(MakeSwf(spec), info), SwfReadStatus::kOk);
+    ASSERT_EQ(Read(MakeSwf(shape), info), SwfReadStatus::kOk);
     EXPECT_TRUE(info.hasBackground);
     EXPECT_EQ(info.backgroundRgb, 0xFF8000u);
   }
@@ -82,9 +82,9 @@ TEST(SwfHeader, NoBackgroundAfterTheFirstFrameOrPastTheData) {
   overlong.backgroundRgb = 0x123456;
   MovieSpec shortTag;  // a colour tag with one byte
   swftest::PutShortTag(shortTag.tagsBeforeBackground, 9, {0x77});
-  for (const MovieSpec& spec : {late, overlong, shortTag}) {
+  for (const MovieSpec& shape : {late, overlong, shortTag}) {
     SwfInfo info;
-    EXPECT_EQ(Read(MakeSwf(spec), info), SwfReadStatus::kOk);
+    EXPECT_EQ(Read(MakeSwf(shape), info), SwfReadStatus::kOk);
     EXPECT_FALSE(info.hasBackground);
   }
 }
@@ -116,10 +116,10 @@ TEST(SwfHeader, BrokenFilesGiveAStatus) {
 
 TEST(SwfHeader, EveryCutOfAFileIsSafe) {
   for (char compression : {'F', 'C'}) {
-    MovieSpec spec;
-    spec.compression = compression;
-    spec.backgroundRgb = 0x00FF00;
-    const std::string whole = MakeSwf(spec);
+    MovieSpec shape;
+    shape.compression = compression;
+    shape.backgroundRgb = 0x00FF00;
+    const std::string whole = MakeSwf(shape);
     for (size_t size = 0; size <= whole.size(); ++size) {
       SwfInfo info;
       const SwfReadStatus status = Read(whole.substr(0, size), info);
@@ -133,10 +133,10 @@ TEST(SwfHeader, EveryCutOfAFileIsSafe) {
 
 TEST(SwfHeader, CompressedMovieIsReadOnlyAsFarAsNeeded) {
   // The colour, then a megabyte of incompressible bytes in one long tag.
-  MovieSpec spec;
-  spec.compression = 'C';
-  spec.frameCount = 1;
-  std::vector<uint8_t>& tags = spec.tagsBeforeBackground;
+  MovieSpec shape;
+  shape.compression = 'C';
+  shape.frameCount = 1;
+  std::vector<uint8_t>& tags = shape.tagsBeforeBackground;
   swftest::PutShortTag(tags, 9, {0, 0, 0xFF});
   const uint32_t fillerSize = 1 << 20;
   swftest::PutLe16(tags, (77 << 6) | 0x3F);
@@ -146,7 +146,7 @@ TEST(SwfHeader, CompressedMovieIsReadOnlyAsFarAsNeeded) {
     x = x * 1103515245u + 12345u;
     tags.push_back(static_cast<uint8_t>(x >> 24));
   }
-  const std::string bytes = MakeSwf(spec);
+  const std::string bytes = MakeSwf(shape);
   ASSERT_GT(bytes.size(), fillerSize);
 
   CountingSource source(bytes);

@@ -181,11 +181,11 @@ TEST_F(SwfPlayerTest, MoviesThatGiveNoFrame) {
 }
 
 TEST_F(SwfPlayerTest, PlaysLoopsAndReplays) {
-  swftest::MovieSpec spec;
-  spec.compression = 'C';
-  spec.frameCount = 30;
-  spec.frameRate = 15 << 8;
-  files[L"C:/a b.swf"] = swftest::MakeSwf(spec);
+  swftest::MovieSpec shape;
+  shape.compression = 'C';
+  shape.frameCount = 30;
+  shape.frameRate = 15 << 8;
+  files[L"C:/a b.swf"] = swftest::MakeSwf(shape);
   player.PutMovie(L"file:///C:/a%20b.swf", 1000);
   ASSERT_EQ(player.Load(), swf::MovieLoad::kPlaying);
   EXPECT_EQ(player.Movie(), L"file:///C:/a%20b.swf");

@@ -156,12 +156,12 @@ class SwfControl : public ::testing::Test {
 HWND SwfControl::host_ = nullptr;
 
 TEST_F(SwfControl, PlaysAMovieInItsOwnWindow) {
-  swftest::MovieSpec spec;
-  spec.compression = 'C';
-  spec.frameCount = 40;
-  spec.frameRate = 20 << 8;
-  spec.backgroundRgb = 0x00C000;
-  const std::string movie = folder_.AddFile("green.swf", swftest::MakeSwf(spec));
+  swftest::MovieSpec shape;
+  shape.compression = 'C';
+  shape.frameCount = 40;
+  shape.frameRate = 20 << 8;
+  shape.backgroundRgb = 0x00C000;
+  const std::string movie = folder_.AddFile("green.swf", swftest::MakeSwf(shape));
   CreateActive();
   EXPECT_EQ(site_->activations, 1);
   EXPECT_EQ(GetParent(window_), host_);
