@@ -5,6 +5,14 @@ bool SetWindowTopmost(HWND window, bool topmost) {
                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE) != FALSE;
 }
 
+std::string WindowTextOf(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+  const int got = GetWindowTextA(window, &text[0], length + 1);
+  text.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return text;
+}
+
 std::string SystemFolder() {
   char buffer[MAX_PATH] = {};
   const UINT length = GetSystemDirectoryA(buffer, MAX_PATH);

@@ -14,6 +14,9 @@ inline IntRect ToIntRect(const RECT& r) { return IntRect{r.left, r.top, r.right,
 inline int32_t RectWidth(const RECT& r) { return RectWidth(ToIntRect(r)); }
 inline int32_t RectHeight(const RECT& r) { return RectHeight(ToIntRect(r)); }
 
+// The window's text; empty when it has none.
+std::string WindowTextOf(HWND window);
+
 // A window handle as the command line and the settings file give it: a signed
 // 32-bit number, sign-extended the way 64-bit Windows shares handles.
 inline HWND HandleFromInt(int32_t value) {

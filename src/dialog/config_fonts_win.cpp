@@ -1,0 +1,95 @@
+#include "dialog/config_fonts_win.h"
+
+#include "common/dpi_win.h"
+#include "common/text.h"
+
+namespace {
+
+HFONT MakeFont(const std::string& face, int height, bool underline) {
+  return CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+}
+
+// The face the system uses for its dialogs, for machines without the
+// designed one.
+std::string SystemDialogFace() {
+  NONCLIENTMETRICSA metrics = {};
+  metrics.cbSize = sizeof(metrics);
+  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0) &&
+      metrics.lfMessageFont.lfFaceName[0]) {
+    return metrics.lfMessageFont.lfFaceName;
+  }
+  return "Tahoma";
+}
+
+// The designed face is a bitmap font drawn for 96 dpi; at other densities its
+// outline twin keeps the same shapes at every size.
+std::string FormFaceFor(int dpi) {
+  if (dpi != kDesignDpi && FontFaceExists("Microsoft Sans Serif")) {
+    return "Microsoft Sans Serif";
+  }
+  if (FontFaceExists("MS Sans Serif")) return "MS Sans Serif";
+  return SystemDialogFace();
+}
+
+// A stand-in face may run wider than the designed one, whose places leave
+// no room to spare: it gets the largest size at which the widest caption
+// of a fixed place fits the room the design gives it.
+int FittingHeight(const std::string& face, int dpi) {
+  int height = ScaleDesignPixels(11, dpi);
+  if (EqualsNoCase(face, "MS Sans Serif") || EqualsNoCase(face, "Microsoft Sans Serif")) {
+    return height;
+  }
+  HDC dc = GetDC(nullptr);
+  const char reference[] = "Background Color:";
+  const int room = ScaleDesignPixels(92, dpi);
+  while (dc && height > ScaleDesignPixels(8, dpi)) {
+    HFONT trial = MakeFont(face, height, false);
+    HGDIOBJ old = SelectObject(dc, trial);
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, reference, static_cast<int>(sizeof(reference) - 1), &extent);
+    SelectObject(dc, old);
+    DeleteObject(trial);
+    if (extent.cx <= room) break;
+    --height;
+  }
+  if (dc) ReleaseDC(nullptr, dc);
+  return height;
+}
+
+}  // namespace
+
+bool FontFaceExists(const char* face) {
+  HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_DONTCARE, face);
+  HDC dc = GetDC(nullptr);
+  char actual[LF_FACESIZE] = {};
+  if (dc && font) {
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextFaceA(dc, LF_FACESIZE, actual);
+    SelectObject(dc, old);
+  }
+  if (dc) ReleaseDC(nullptr, dc);
+  if (font) DeleteObject(font);
+  return lstrcmpiA(actual, face) == 0;
+}
+
+void ConfigFonts::Create(int dpi, const std::string& titleFace) {
+  Destroy();
+  const std::string formFace = FormFaceFor(dpi);
+  const int formHeight = FittingHeight(formFace, dpi);
+  const int linkHeight = MulDiv(formHeight, 12, 11);
+  fonts_[kFormFont] = MakeFont(formFace, formHeight, false);
+  fonts_[kTitleFont] = MakeFont(titleFace.empty() ? formFace : titleFace, ScaleDesignPixels(19, dpi), false);
+  fonts_[kLinkFont] = MakeFont(formFace, linkHeight, true);
+  fonts_[kGreyLinkFont] = MakeFont(formFace, linkHeight, true);
+}
+
+void ConfigFonts::Destroy() {
+  for (HFONT& font : fonts_) {
+    if (font) DeleteObject(font);
+    font = nullptr;
+  }
+}

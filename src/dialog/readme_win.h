@@ -1,0 +1,11 @@
+// The saver's read-me shown on the dialog's Readme page.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Streams the file into the rich edit as plain text in the ANSI code page, so
+// that one starting with "{\rtf" still shows as written. A file that is
+// missing, empty or cannot be read leaves the box as it is.
+void LoadReadme(HWND memo, const std::string& path);
