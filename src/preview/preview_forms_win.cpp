@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "common/builder_site.h"
+#include "common/dpi_win.h"
 #include "common/files_win.h"
 #include "common/picture_win.h"
 #include "common/shell_win.h"
@@ -17,20 +18,6 @@ namespace {
 
 constexpr UINT_PTR kParentWatchTimer = 1;
 constexpr COLORREF kPoweredByColor = RGB(216, 216, 216);
-
-int ScreenDpi(HWND window) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
-  if (getDpiForWindow && window) {
-    const UINT dpi = getDpiForWindow(window);
-    if (dpi) return static_cast<int>(dpi);
-  }
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
 
 // Windows owned by a hidden window have no taskbar button: the preview shown
 // without a preview area stays off the taskbar, with its ordinary frame.
@@ -50,7 +37,7 @@ class PreviewForm : public ui::Form {
 
   bool CreateInPreviewArea() {
     parent_ = HandleFromInt(SaverRunState.ParentWindow);
-    dpi_ = ScreenDpi(parent_);
+    dpi_ = WindowDpi(parent_);
     ui::FormParams params;
     params.className = className_;
     params.caption = caption_;
@@ -74,7 +61,7 @@ class PreviewForm : public ui::Form {
   }
 
  protected:
-  int Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
+  int Scale(int pixels) const { return ScaleDesignPixels(pixels, dpi_); }
 
   HFONT MakeFont(int height, bool bold) const {
     return CreateFontA(-Scale(height), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
@@ -129,7 +116,7 @@ class PreviewForm : public ui::Form {
   const char* className_;
   const char* caption_;
   int left_, top_, width_, height_;
-  int dpi_ = 96;
+  int dpi_ = kDesignDpi;
 };
 
 std::string SaverNameForPreview() { return PreviewSaverName(ExePath(), ShellDisplayName); }
