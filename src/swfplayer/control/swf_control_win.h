@@ -1,6 +1,11 @@
 // The SWF player as an ActiveX control: one COM object that any OLE container
 // can create, activate in place in a child window of its own, and drive
-// through IShockwaveFlash, by vtable or by DISPID.
+// through IShockwaveFlash, by vtable or by DISPID. One file per job: the
+// object and its lifetime (swf_control_win.cpp), late binding
+// (swf_dispatch_win.cpp), the members (swf_members_win.cpp), the OLE object
+// and in-place activation (swf_ole_object_win.cpp), the view
+// (swf_view_win.cpp), persistence (swf_persist_win.cpp) and the stage window
+// with its frame timer (swf_stage_window_win.cpp).
 #pragma once
 
 #include <windows.h>
@@ -136,6 +141,7 @@ class SwfControl final : public IShockwaveFlash,
  private:
   ~SwfControl();
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HRESULT CreateStageWindow(HWND parent);
   HRESULT ActivateInPlace(IOleClientSite* site, HWND parentHint, LPCRECT positionHint,
                           bool uiActivate);
   void ReleaseInPlaceSite();

@@ -1,0 +1,184 @@
+// The IShockwaveFlash members over the player, each traced when asked.
+#include "swfplayer/control/swf_control_win.h"
+
+#include <string>
+
+#include "swfplayer/control/control_helpers_win.h"
+
+namespace swfctl {
+
+// ---- IShockwaveFlash
+
+void SwfControl::TraceGet(const wchar_t* name, long value) const {
+  if (trace_.Enabled()) trace_.Line(std::wstring(L"get ") + name + L" -> " + std::to_wstring(value));
+}
+
+void SwfControl::TracePut(const wchar_t* name, long value) const {
+  if (trace_.Enabled()) trace_.Line(std::wstring(L"put ") + name + L" " + std::to_wstring(value));
+}
+
+template <typename T>
+HRESULT SwfControl::Report(const wchar_t* name, T value, T* out) const {
+  if (!out) return E_POINTER;
+  *out = value;
+  TraceGet(name, static_cast<long>(value));
+  return S_OK;
+}
+
+HRESULT SwfControl::ReportFlag(const wchar_t* name, bool value, VARIANT_BOOL* out) const {
+  if (!out) return E_POINTER;
+  *out = value ? VARIANT_TRUE : VARIANT_FALSE;
+  TraceGet(name, value ? 1 : 0);
+  return S_OK;
+}
+
+HRESULT SwfControl::Store(const wchar_t* name, int32_t& setting, int value) {
+  TracePut(name, value);
+  setting = value;
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::get_ReadyState(long* state) {
+  // 4 is "complete"; a movie that did not load never gets past "loading".
+  const bool complete = player_.Load() == swf::MovieLoad::kPlaying || player_.Movie().empty();
+  return Report(L"ReadyState", complete ? 4L : 0L, state);
+}
+
+STDMETHODIMP SwfControl::get_TotalFrames(long* frames) {
+  return Report(L"TotalFrames", static_cast<long>(player_.TotalFrames()), frames);
+}
+
+STDMETHODIMP SwfControl::get_Playing(VARIANT_BOOL* playing) {
+  return ReportFlag(L"Playing", player_.Playing(Now()), playing);
+}
+
+STDMETHODIMP SwfControl::put_Playing(VARIANT_BOOL playing) {
+  TracePut(L"Playing", playing ? 1 : 0);
+  return playing ? Play() : Stop();
+}
+
+STDMETHODIMP SwfControl::get_Quality(int* quality) {
+  return Report(L"Quality", static_cast<int>(player_.quality), quality);
+}
+
+STDMETHODIMP SwfControl::put_Quality(int quality) { return Store(L"Quality", player_.quality, quality); }
+
+STDMETHODIMP SwfControl::get_ScaleMode(int* mode) {
+  return Report(L"ScaleMode", static_cast<int>(player_.scaleMode), mode);
+}
+
+STDMETHODIMP SwfControl::put_ScaleMode(int mode) { return Store(L"ScaleMode", player_.scaleMode, mode); }
+
+STDMETHODIMP SwfControl::get_AlignMode(int* mode) {
+  return Report(L"AlignMode", static_cast<int>(player_.alignMode), mode);
+}
+
+STDMETHODIMP SwfControl::put_AlignMode(int mode) { return Store(L"AlignMode", player_.alignMode, mode); }
+
+STDMETHODIMP SwfControl::get_BackgroundColor(long* rgb) {
+  return Report(L"BackgroundColor", static_cast<long>(player_.BackgroundColor()), rgb);
+}
+
+STDMETHODIMP SwfControl::put_BackgroundColor(long rgb) {
+  TracePut(L"BackgroundColor", rgb);
+  player_.PutBackgroundColor(static_cast<int32_t>(rgb));
+  Refresh(true);
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::get_Loop(VARIANT_BOOL* loop) {
+  return ReportFlag(L"Loop", player_.Loop(), loop);
+}
+
+STDMETHODIMP SwfControl::put_Loop(VARIANT_BOOL loop) {
+  TracePut(L"Loop", loop ? 1 : 0);
+  player_.PutLoop(loop != VARIANT_FALSE, Now());
+  Refresh(false);
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::get_Movie(BSTR* movie) {
+  if (!movie) return E_POINTER;
+  const std::wstring& name = player_.Movie();
+  *movie = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+  if (!*movie) return E_OUTOFMEMORY;
+  if (trace_.Enabled()) trace_.Line(L"get Movie -> " + name);
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::put_Movie(BSTR movie) {
+  const std::wstring name = movie ? std::wstring(movie, SysStringLen(movie)) : std::wstring();
+  if (trace_.Enabled()) trace_.Line(L"put Movie " + name);
+  player_.PutMovie(name, Now());
+  Refresh(true);
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::get_FrameNum(long* frame) {
+  return Report(L"FrameNum", static_cast<long>(player_.FrameNum(Now())), frame);
+}
+
+STDMETHODIMP SwfControl::put_FrameNum(long frame) {
+  TracePut(L"FrameNum", frame);
+  player_.PutFrameNum(static_cast<int32_t>(frame), Now());
+  Refresh(false);
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::SetZoomRect(long, long, long, long) {
+  if (trace_.Enabled()) trace_.Line(L"SetZoomRect");
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::Zoom(int) {
+  if (trace_.Enabled()) trace_.Line(L"Zoom");
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::Pan(long, long, int) {
+  if (trace_.Enabled()) trace_.Line(L"Pan");
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::Play() {
+  if (trace_.Enabled()) trace_.Line(L"Play");
+  player_.Play(Now());
+  Refresh(false);
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::Stop() {
+  if (trace_.Enabled()) trace_.Line(L"Stop");
+  player_.Stop(Now());
+  Refresh(false);
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::Back() {
+  if (trace_.Enabled()) trace_.Line(L"Back");
+  const int64_t now = Now();
+  const int32_t frame = player_.FrameNum(now);
+  player_.Stop(now);
+  if (frame > 0) player_.PutFrameNum(frame - 1, now);
+  Refresh(false);
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::Forward() {
+  if (trace_.Enabled()) trace_.Line(L"Forward");
+  const int64_t now = Now();
+  const int32_t frame = player_.FrameNum(now);
+  player_.Stop(now);
+  if (frame >= 0) player_.PutFrameNum(frame + 1, now);
+  Refresh(false);
+  return S_OK;
+}
+
+STDMETHODIMP SwfControl::Rewind() {
+  if (trace_.Enabled()) trace_.Line(L"Rewind");
+  player_.Rewind(Now());
+  Refresh(false);
+  return S_OK;
+}
+
+}  // namespace swfctl

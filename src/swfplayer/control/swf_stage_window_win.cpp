@@ -1,0 +1,140 @@
+// The stage: the control's own child window, painted with the movie's
+// colour and frame marker, and the timer that moves it on frame by frame.
+#include "swfplayer/control/swf_control_win.h"
+
+#include <algorithm>
+
+#include "swfplayer/control/control_helpers_win.h"
+#include "swfplayer/control/module_win.h"
+#include "swfplayer/control/stage_painter_win.h"
+
+namespace swfctl {
+namespace {
+
+const wchar_t kWindowClass[] = L"FlashsaverSwfPlayerStage";
+constexpr UINT_PTR kFrameTimer = 1;
+// Frames come no closer than this: a faster movie still shows the right
+// frame number whenever it is read, it is only drawn less often.
+constexpr UINT kShortestFrameMs = 15;
+constexpr UINT kLongestWaitMs = 1000;
+
+bool RegisterStageClass(WNDPROC procedure) {
+  WNDCLASSEXW existing = {sizeof existing};
+  if (GetClassInfoExW(Module(), kWindowClass, &existing)) return true;
+  WNDCLASSEXW windowClass = {sizeof windowClass};
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = Module();
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kWindowClass;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
+}  // namespace
+
+void UnregisterStageClass() { UnregisterClassW(kWindowClass, Module()); }
+
+HRESULT SwfControl::CreateStageWindow(HWND parent) {
+  if (!RegisterStageClass(&SwfControl::WindowProc)) return E_FAIL;
+  window_ = CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_CLIPSIBLINGS, position_.left,
+                            position_.top, position_.right - position_.left,
+                            position_.bottom - position_.top, parent, nullptr, Module(), this);
+  if (!window_) return HRESULT_FROM_WIN32(GetLastError());
+  paintedFrame_ = -1;
+  ScheduleTimer();
+  return S_OK;
+}
+
+// ---- Drawing and timing
+
+void SwfControl::Refresh(bool wholeStage) {
+  if (!window_) return;
+  if (wholeStage) {
+    InvalidateRect(window_, nullptr, FALSE);
+  } else {
+    const RECT marker = FrameMarkerRect();
+    InvalidateRect(window_, &marker, FALSE);
+  }
+  ScheduleTimer();
+}
+
+void SwfControl::ScheduleTimer() {
+  if (!window_) return;
+  const int64_t wait = player_.MillisecondsToNextFrame(Now());
+  if (wait < 0) {
+    if (timerInterval_) KillTimer(window_, kFrameTimer);
+    timerInterval_ = 0;
+    return;
+  }
+  const UINT interval =
+      static_cast<UINT>(std::clamp<int64_t>(wait, kShortestFrameMs, kLongestWaitMs));
+  // Re-arming only on a change keeps a steady movie on one steady timer.
+  if (interval != timerInterval_) {
+    SetTimer(window_, kFrameTimer, interval, nullptr);
+    timerInterval_ = interval;
+  }
+}
+
+void SwfControl::OnTimer() {
+  const int64_t now = Now();
+  if (player_.FrameNum(now) != paintedFrame_) {
+    const RECT marker = FrameMarkerRect();
+    InvalidateRect(window_, &marker, FALSE);
+  }
+  // The frame period is steady, so keep the timer at it; only a stopped
+  // movie (or one near a very long frame) changes the interval.
+  const int64_t wait = player_.MillisecondsToNextFrame(now);
+  if (wait < 0) {
+    KillTimer(window_, kFrameTimer);
+    timerInterval_ = 0;
+  } else if (timerInterval_ == 0 || wait > static_cast<int64_t>(timerInterval_) * 2) {
+    ScheduleTimer();
+  }
+}
+
+void SwfControl::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window_, &paint);
+  if (!dc) return;
+  RECT client;
+  GetClientRect(window_, &client);
+  const int32_t frame = player_.FrameNum(Now());
+  const uint32_t rgb = player_.StageRgb();
+  // Only the damaged part needs filling; the marker is drawn where it lies.
+  PaintStage(dc, client, rgb, frame);
+  paintedFrame_ = frame;
+  EndPaint(window_, &paint);
+}
+
+LRESULT CALLBACK SwfControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* control = reinterpret_cast<SwfControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (control) {
+    switch (message) {
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_PAINT:
+        control->Paint();
+        return 0;
+      case WM_TIMER:
+        if (wParam == kFrameTimer) {
+          control->OnTimer();
+          return 0;
+        }
+        break;
+      case WM_NCDESTROY:
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        control->window_ = nullptr;
+        control->timerInterval_ = 0;
+        break;
+      default:
+        break;
+    }
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace swfctl
