@@ -205,32 +205,6 @@ class Dialog {
   HWND form_ = nullptr;
 };
 
-// A small solid picture in the oldest format every loader knows.
-std::string SolidBitmap(int width, int height, COLORREF color) {
-  const int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file = {};
-  BITMAPINFOHEADER info = {};
-  info.biSize = sizeof(info);
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biSizeImage = static_cast<DWORD>(stride * height);
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof(file) + sizeof(info);
-  file.bfSize = file.bfOffBits + info.biSizeImage;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
-  std::string row(static_cast<size_t>(stride), '\0');
-  for (int x = 0; x < width; ++x) {
-    row[x * 3] = static_cast<char>(GetBValue(color));
-    row[x * 3 + 1] = static_cast<char>(GetGValue(color));
-    row[x * 3 + 2] = static_cast<char>(GetRValue(color));
-  }
-  for (int y = 0; y < height; ++y) bytes += row;
-  return bytes;
-}
-
 // ---------------------------------------------------------------------------
 // What the dialog shows for a settings file, and what OK without a change
 // then leaves in it.
@@ -766,7 +740,7 @@ TEST(Dialog, Banner) {
     bb::InstalledSaver saver("Dialog Banner");
     if (c.file) {
       saver.AddFile(c.file, std::string(c.file) == "bad.jpg" ? std::string("not a picture")
-                                                             : SolidBitmap(16, 8, blue));
+                                                             : bb::SolidBitmap(16, 8, blue));
     }
     saver.WriteSettings("[Set]\r\n" + c.settings);
     Dialog dialog(saver);

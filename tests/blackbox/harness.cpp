@@ -57,6 +57,31 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   return ok && written == bytes.size();
 }
 
+std::string SolidBitmap(int width, int height, COLORREF color) {
+  const int stride = (width * 3 + 3) & ~3;
+  BITMAPFILEHEADER file = {};
+  BITMAPINFOHEADER info = {};
+  info.biSize = sizeof(info);
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biSizeImage = static_cast<DWORD>(stride * height);
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info);
+  file.bfSize = file.bfOffBits + info.biSizeImage;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+  std::string row(static_cast<size_t>(stride), '\0');
+  for (int x = 0; x < width; ++x) {
+    row[x * 3] = static_cast<char>(GetBValue(color));
+    row[x * 3 + 1] = static_cast<char>(GetGValue(color));
+    row[x * 3 + 2] = static_cast<char>(GetRValue(color));
+  }
+  for (int y = 0; y < height; ++y) bytes += row;
+  return bytes;
+}
+
 InstalledSaver::InstalledSaver(const std::string& name) : name_(name) {
   CopyFileA(SaverExe().c_str(), ScrPath().c_str(), FALSE);
 }

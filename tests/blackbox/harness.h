@@ -25,6 +25,8 @@ bool WaitUntil(const std::function<bool()>& cond, DWORD ms, DWORD pollMs = 20);
 
 std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// A small solid 24-bit BMP file, the oldest format every loader knows.
+std::string SolidBitmap(int width, int height, COLORREF color);
 
 // A copy of flashsaver.scr under "<name>.scr" with "<name>.002" beside it.
 class InstalledSaver {

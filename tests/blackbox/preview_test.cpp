@@ -11,31 +11,6 @@ namespace {
 
 constexpr DWORD kWait = 20000;
 
-// A solid 24-bit BMP file of the given colour.
-std::string SolidBitmap(int width, int height, COLORREF color) {
-  const int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file = {};
-  BITMAPINFOHEADER info = {};
-  info.biSize = sizeof(info);
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof(file) + sizeof(info);
-  file.bfSize = file.bfOffBits + stride * height;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
-  std::string row(stride, '\0');
-  for (int x = 0; x < width; ++x) {
-    row[x * 3] = static_cast<char>(GetBValue(color));
-    row[x * 3 + 1] = static_cast<char>(GetGValue(color));
-    row[x * 3 + 2] = static_cast<char>(GetRValue(color));
-  }
-  for (int y = 0; y < height; ++y) bytes += row;
-  return bytes;
-}
-
 // A top-level window with a child preview area, like the monitor picture of
 // Display Properties.
 class PreviewHost {
@@ -132,7 +107,7 @@ class PreviewImage : public ::testing::TestWithParam<ImageCase> {};
 
 TEST_P(PreviewImage, ChosenOnlyForAUsableStillPicture) {
   bb::InstalledSaver saver("Night Sky");
-  saver.AddFile("still.bmp", SolidBitmap(40, 30, RGB(0, 200, 0)));
+  saver.AddFile("still.bmp", bb::SolidBitmap(40, 30, RGB(0, 200, 0)));
   saver.WriteSettings(GetParam().settings);
   PreviewHost host;
   bb::SaverProcess process(saver.ScrPath(), "/p " + host.HandleText(), saver.Folder());
@@ -157,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 // picture is looked at in the preview's own window (no preview area).
 TEST(Preview, ImagePreviewStretchesThePictureIntoItsBox) {
   bb::InstalledSaver saver("Night Sky");
-  saver.AddFile("still.bmp", SolidBitmap(40, 30, RGB(0, 200, 0)));
+  saver.AddFile("still.bmp", bb::SolidBitmap(40, 30, RGB(0, 200, 0)));
   saver.WriteSettings("[Set]\r\nBuild_UseStaticPreview=1\r\nBuild_StaticImage=still.bmp\r\n");
   bb::SaverProcess process(saver.ScrPath(), "/p none", saver.Folder());
   HWND form = process.WaitForWindowOfClass("TCommercePreviewForm", kWait);
