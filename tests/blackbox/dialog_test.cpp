@@ -156,8 +156,11 @@ class Dialog {
   }
 
   // As a user: a click, a choice in a list, typing into the number box.
+  // Sent, not posted: sent messages are handled in the order they were sent
+  // and before anything posted, so the Settle that follows sees the click done
+  // (or its modal box open), yet the driver never blocks on a modal box.
   void Click(int id) {
-    Post(Control(id), BM_CLICK, 0, 0);
+    SendNotifyMessageA(Control(id), BM_CLICK, 0, 0);
     Settle();
   }
   void Choose(int id, int index) {
@@ -172,8 +175,8 @@ class Dialog {
   }
   void ClickLabel(int id) {
     HWND label = Control(id);
-    Post(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
-    Post(label, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    SendNotifyMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    SendNotifyMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
     Settle();
   }
   void PressOk() { Click(ids::kOkButton); }
