@@ -103,6 +103,8 @@ struct ImageCase {
   const char* formClass;
 };
 
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.formClass; }
+
 class PreviewImage : public ::testing::TestWithParam<ImageCase> {};
 
 TEST_P(PreviewImage, ChosenOnlyForAUsableStillPicture) {

@@ -13,6 +13,8 @@ struct ModeCase {
   const char* windowClass;  // nullptr: ends without any window
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << '"' << c.arguments << '"'; }
+
 class Startup : public ::testing::TestWithParam<ModeCase> {
  protected:
   bb::InstalledSaver saver_;

@@ -13,6 +13,8 @@ struct Case {
   uintptr_t foreground;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.commandLine << '"'; }
+
 class CommandLine : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLine, SelectsModeAndHandle) {
