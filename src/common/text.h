@@ -25,5 +25,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);
 
-// Blanks as the profile functions trim them: spaces and tabs.
+// Spaces and tabs at either end, as a user types them around a number. Not
+// the profile functions' set, which the INI document trims (it has more).
 std::string_view TrimBlanks(std::string_view text);

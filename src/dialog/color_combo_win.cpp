@@ -1,6 +1,7 @@
 #include "dialog/color_combo_win.h"
 
 #include "common/dpi_win.h"
+#include "common/scoped_win.h"
 #include "dialog/config_model.h"
 
 namespace {
@@ -20,9 +21,9 @@ void DrawColorComboItem(const DRAWITEMSTRUCT& draw, uint32_t customColor, int dp
     const int top = (draw.rcItem.top + draw.rcItem.bottom - swatch) / 2;
     RECT box = {draw.rcItem.left + margin, top, draw.rcItem.left + margin + swatch, top + swatch};
     // Only the colour bytes: a high byte would make it a palette index.
-    HBRUSH fill = CreateSolidBrush(config::ColorOfEntry(index, customColor) & 0xFFFFFF);
-    FillRect(dc, &box, fill);
-    DeleteObject(fill);
+    const win::ScopedGdiObject<HBRUSH> fill(
+        CreateSolidBrush(config::ColorOfEntry(index, customColor) & 0xFFFFFF));
+    FillRect(dc, &box, fill.Get());
     FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     char name[64] = {};
     if (index >= 0 && index < config::kColorEntryCount) {

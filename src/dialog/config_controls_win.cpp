@@ -187,7 +187,7 @@ void TDistributeConfigForm::CreateControls() {
 
   // Below the pages.
   AddLabel(ids::kPoweredByLabel, "- Powered by", 30, 322, kFormFont, kGrey);
-  HWND builder = AddLabel(ids::kBuilderSiteLabel, kBuilderWebHost, 95, 322, kGreyLinkFont, kGrey);
+  HWND builder = AddLabel(ids::kBuilderSiteLabel, kBuilderWebHost, 95, 322, kLinkFont, kGrey);
   labels_[builder].hand = true;
   labels_[builder].clickable = true;
   labels_[builder].hint = kBuilderWebAddress;

@@ -57,61 +57,40 @@ int FittingHeight(const std::string& face, int dpi) {
   if (EqualsNoCase(face, "MS Sans Serif") || EqualsNoCase(face, "Microsoft Sans Serif")) {
     return height;
   }
-  HDC dc = GetDC(nullptr);
-  if (!dc) return height;
+  const win::ScopedWindowDc screen(nullptr);
+  if (!screen) return height;
   auto fits = [&](int trialHeight) {
-    HFONT trial = MakeFont(face, trialHeight, false);
-    HGDIOBJ old = SelectObject(dc, trial);
-    bool all = true;
+    const win::ScopedGdiObject<HFONT> trial(MakeFont(face, trialHeight, false));
+    const win::ScopedSelection selected(screen.Get(), trial.Get());
     for (const CaptionRoom& c : kTightCaptions) {
       SIZE extent = {};
-      GetTextExtentPoint32A(dc, c.caption, lstrlenA(c.caption), &extent);
-      if (extent.cx > ScaleDesignPixels(c.room, dpi)) {
-        all = false;
-        break;
-      }
+      GetTextExtentPoint32A(screen.Get(), c.caption, lstrlenA(c.caption), &extent);
+      if (extent.cx > ScaleDesignPixels(c.room, dpi)) return false;
     }
-    SelectObject(dc, old);
-    DeleteObject(trial);
-    return all;
+    return true;
   };
   while (height > ScaleDesignPixels(8, dpi) && !fits(height)) --height;
-  ReleaseDC(nullptr, dc);
   return height;
 }
 
 }  // namespace
 
 bool FontFaceExists(const char* face) {
-  HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_DONTCARE, face);
-  HDC dc = GetDC(nullptr);
+  const win::ScopedGdiObject<HFONT> font(MakeFont(face, 11, false));
+  const win::ScopedWindowDc screen(nullptr);
   char actual[LF_FACESIZE] = {};
-  if (dc && font) {
-    HGDIOBJ old = SelectObject(dc, font);
-    GetTextFaceA(dc, LF_FACESIZE, actual);
-    SelectObject(dc, old);
+  if (screen && font) {
+    const win::ScopedSelection selected(screen.Get(), font.Get());
+    GetTextFaceA(screen.Get(), LF_FACESIZE, actual);
   }
-  if (dc) ReleaseDC(nullptr, dc);
-  if (font) DeleteObject(font);
   return lstrcmpiA(actual, face) == 0;
 }
 
 void ConfigFonts::Create(int dpi, const std::string& titleFace) {
-  Destroy();
   const std::string formFace = FormFaceFor(dpi);
   const int formHeight = FittingHeight(formFace, dpi);
-  const int linkHeight = MulDiv(formHeight, 12, 11);
-  fonts_[kFormFont] = MakeFont(formFace, formHeight, false);
-  fonts_[kTitleFont] = MakeFont(titleFace.empty() ? formFace : titleFace, ScaleDesignPixels(19, dpi), false);
-  fonts_[kLinkFont] = MakeFont(formFace, linkHeight, true);
-  fonts_[kGreyLinkFont] = MakeFont(formFace, linkHeight, true);
-}
-
-void ConfigFonts::Destroy() {
-  for (HFONT& font : fonts_) {
-    if (font) DeleteObject(font);
-    font = nullptr;
-  }
+  fonts_[kFormFont].Reset(MakeFont(formFace, formHeight, false));
+  fonts_[kTitleFont].Reset(
+      MakeFont(titleFace.empty() ? formFace : titleFace, ScaleDesignPixels(19, dpi), false));
+  fonts_[kLinkFont].Reset(MakeFont(formFace, MulDiv(formHeight, 12, 11), true));
 }

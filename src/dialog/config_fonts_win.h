@@ -1,11 +1,13 @@
-// The four fonts of the settings dialog, made for the density it is shown at.
+// The fonts of the settings dialog, made for the density it is shown at.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-enum FontId { kFormFont, kTitleFont, kLinkFont, kGreyLinkFont, kFontCount };
+#include "common/scoped_win.h"
+
+enum FontId { kFormFont, kTitleFont, kLinkFont, kFontCount };
 
 // Whether the system has the face itself, not a stand-in chosen for it.
 bool FontFaceExists(const char* face);
@@ -18,9 +20,11 @@ class ConfigFonts {
 
   // Replaces the fonts by ones for dpi; an empty titleFace takes the form's.
   void Create(int dpi, const std::string& titleFace);
-  void Destroy();
-  HFONT operator[](FontId id) const { return fonts_[id]; }
+  HFONT operator[](FontId id) const { return fonts_[id].Get(); }
+  void Clear() {
+    for (auto& font : fonts_) font.Reset();
+  }
 
  private:
-  HFONT fonts_[kFontCount] = {};
+  win::ScopedGdiObject<HFONT> fonts_[kFontCount];
 };

@@ -51,8 +51,12 @@ bool TDistributeConfigForm::Build() {
   CreateControls();
   Layout();
   SizeAndCenter();
-  ui::Application::Instance().AddDialogWindow(Handle());
+  ui::Application::Instance().AddDialogForm(this);
   return true;
+}
+
+TDistributeConfigForm::~TDistributeConfigForm() {
+  if (Handle()) DestroyWindow(Handle());
 }
 
 // Event handlers.
@@ -167,7 +171,7 @@ void TDistributeConfigForm::ShowCursorCheckClick() {
   EnableWindow(Item(ids::kKeyboardCheck), IsWindowEnabled(Item(ids::kMouseMoveCheck)));
 }
 
-void TDistributeConfigForm::_BtnOKClick() {
+void TDistributeConfigForm::BtnOKClick() {
   const TSaverSetting before = SaverSetting;
   CopyEditedInto(config::SettingsFromControls(ReadControls()), SaverSetting);
   const TSaveResult result = SaveSettings();
@@ -189,14 +193,14 @@ void TDistributeConfigForm::BannerImageClick() {
   if (config::BannerClickOpens(SaverSetting.Build_BannerURL)) OpenLink(SaverSetting.Build_BannerURL);
 }
 
-void TDistributeConfigForm::_TextWebsiteClick(HWND label) {
+void TDistributeConfigForm::TextWebsiteClick(HWND label) {
   auto it = labels_.find(label);
   if (it != labels_.end()) OpenLink(it->second.hint);
 }
 
 void TDistributeConfigForm::LabelClicked(HWND label) {
   auto it = labels_.find(label);
-  if (it != labels_.end() && it->second.clickable) _TextWebsiteClick(label);
+  if (it != labels_.end() && it->second.clickable) TextWebsiteClick(label);
 }
 
 void TDistributeConfigForm::FlashColorCbPickCustom() {
@@ -220,10 +224,10 @@ void TDistributeConfigForm::OnShow() {
 }
 
 void TDistributeConfigForm::OnDestroy() {
-  ui::Application::Instance().RemoveDialogWindow(Handle());
-  if (bannerBitmap_) DeleteObject(bannerBitmap_);
-  bannerBitmap_ = nullptr;
-  fonts_.Destroy();
+  // The controls go with the window; what they drew with need not wait for
+  // the form object.
+  bannerBitmap_.Reset();
+  fonts_.Clear();
 }
 
 LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -260,7 +264,7 @@ LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
       const int code = HIWORD(wParam);
       switch (id) {
         case ids::kOkButton:
-          if (code == BN_CLICKED) _BtnOKClick();
+          if (code == BN_CLICKED) BtnOKClick();
           return 0;
         case ids::kCancelButton:
           if (code == BN_CLICKED) Button1Click();
@@ -336,18 +340,18 @@ LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
   return Form::HandleMessage(msg, wParam, lParam);
 }
 
+// Ctrl+Tab turns the pages, as in the system's property sheets.
+bool TDistributeConfigForm::PreTranslateMessage(MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || !(GetKeyState(VK_CONTROL) & 0x8000)) {
+    return false;
+  }
+  if (!IsChild(Handle(), msg.hwnd)) return false;
+  SwitchPage((GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
+  return true;
+}
+
 std::unique_ptr<ui::Form> CreateConfigForm() {
   auto form = std::make_unique<TDistributeConfigForm>();
   if (!form->Build()) return nullptr;
-  TDistributeConfigForm* dialog = form.get();
-  // Ctrl+Tab turns the pages, as in the system's property sheets.
-  ui::Application::Instance().SetMessageHook([dialog](MSG& msg) {
-    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || !(GetKeyState(VK_CONTROL) & 0x8000)) {
-      return false;
-    }
-    if (!dialog->Handle() || !IsChild(dialog->Handle(), msg.hwnd)) return false;
-    dialog->SwitchPage((GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
-    return true;
-  });
   return form;
 }

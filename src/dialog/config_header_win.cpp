@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/scoped_win.h"
 #include "common/windows_win.h"
 
 namespace {
@@ -22,26 +23,26 @@ void TDistributeConfigForm::PaintBelow(HWND child, HDC dc) {
   // Shape1, the frame of the header.
   RECT shape = {Scale(18) - origin.x, Scale(14) - origin.y, Scale(18 + 468) - origin.x,
                 Scale(14 + 60) - origin.y};
-  HPEN pen = CreatePen(PS_SOLID, std::max(1, Scale(1)), kShapeColor);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, shape.left, shape.top, shape.right, shape.bottom);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
+  {
+    const win::ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, std::max(1, Scale(1)), kShapeColor));
+    const win::ScopedSelection selectedPen(dc, pen.Get());
+    const win::ScopedSelection selectedBrush(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, shape.left, shape.top, shape.right, shape.bottom);
+  }
 
   // The banner's picture, where a label lies above it.
   if (child != banner_ && bannerBitmap_ && IsWindowVisible(banner_)) {
     RECT bannerRect;
     GetWindowRect(banner_, &bannerRect);
     MapWindowPoints(nullptr, child, reinterpret_cast<POINT*>(&bannerRect), 2);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, bannerBitmap_);
-    BitBlt(dc, bannerRect.left, bannerRect.top, bannerRect.right - bannerRect.left,
-           bannerRect.bottom - bannerRect.top, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    CopyBannerBitmap(dc, bannerRect);
   }
+}
+
+void TDistributeConfigForm::CopyBannerBitmap(HDC dc, const RECT& to) const {
+  const win::ScopedMemoryDc memory(CreateCompatibleDC(dc));
+  const win::ScopedSelection selected(memory.Get(), bannerBitmap_.Get());
+  BitBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, memory.Get(), 0, 0, SRCCOPY);
 }
 
 void TDistributeConfigForm::PaintLabel(HWND label, HDC dc) {
@@ -52,30 +53,25 @@ void TDistributeConfigForm::PaintLabel(HWND label, HDC dc) {
   const std::string text = WindowTextOf(label);
   RECT client;
   GetClientRect(label, &client);
-  HGDIOBJ old = SelectObject(dc, fonts_[info.font]);
+  const win::ScopedSelection font(dc, fonts_[info.font]);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, info.color == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : info.color);
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &client,
             DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT);
-  SelectObject(dc, old);
 }
 
 void TDistributeConfigForm::RenderBanner() {
-  if (bannerBitmap_) DeleteObject(bannerBitmap_);
-  bannerBitmap_ = nullptr;
+  bannerBitmap_.Reset();
   if (bannerPicture_.Empty() || !banner_) return;
   RECT client;
   GetClientRect(banner_, &client);
-  HDC screen = GetDC(banner_);
-  bannerBitmap_ = CreateCompatibleBitmap(screen, client.right, client.bottom);
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, bannerBitmap_);
+  const win::ScopedWindowDc screen(banner_);
+  bannerBitmap_.Reset(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+  const win::ScopedMemoryDc memory(CreateCompatibleDC(screen.Get()));
+  const win::ScopedSelection selected(memory.Get(), bannerBitmap_.Get());
   // Transparent parts of icons and GIF pictures show the header beneath.
-  PaintBelow(banner_, memory);
-  bannerPicture_.Draw(memory, client);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  ReleaseDC(banner_, screen);
+  PaintBelow(banner_, memory.Get());
+  bannerPicture_.Draw(memory.Get(), client);
 }
 
 void TDistributeConfigForm::PaintBanner(HDC dc) {
@@ -85,9 +81,5 @@ void TDistributeConfigForm::PaintBanner(HDC dc) {
   }
   RECT client;
   GetClientRect(banner_, &client);
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, bannerBitmap_);
-  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
+  CopyBannerBitmap(dc, client);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "common/scoped_win.h"
 #include "common/windows_win.h"
 #include "dialog/color_combo_win.h"
 #include "dialog/config_ids.h"
@@ -14,7 +15,7 @@
 namespace ids = config_ids;
 
 void TDistributeConfigForm::Layout() {
-  HDC dc = GetDC(Handle());
+  const win::ScopedWindowDc dc(Handle());
   for (Placed& p : placed_) {
     if (!p.hwnd) continue;
     HFONT font = fonts_[p.font];
@@ -22,9 +23,9 @@ void TDistributeConfigForm::Layout() {
     int width = Scale(p.w);
     int height = Scale(p.h);
     if (p.sizing == Placed::kLabel || p.sizing == Placed::kCheck) {
-      HGDIOBJ old = SelectObject(dc, font);
+      const win::ScopedSelection selected(dc.Get(), font);
       TEXTMETRICA metrics = {};
-      GetTextMetricsA(dc, &metrics);
+      GetTextMetricsA(dc.Get(), &metrics);
       const std::string text = WindowTextOf(p.hwnd);
       RECT extent = {0, 0, 0, 0};
       if (!text.empty()) {
@@ -32,10 +33,9 @@ void TDistributeConfigForm::Layout() {
         // use "&" as the underline marker.
         const UINT prefix =
             labels_.count(p.hwnd) ? DT_NOPREFIX : static_cast<UINT>(0);
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &extent,
+        DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent,
                   DT_CALCRECT | DT_SINGLELINE | prefix);
       }
-      SelectObject(dc, old);
       width = extent.right;
       height = metrics.tmHeight;
       if (p.sizing == Placed::kCheck) {
@@ -49,7 +49,6 @@ void TDistributeConfigForm::Layout() {
     if (p.rightAligned) x = Scale(config::kHeaderRightEdge) - width;
     SetWindowPos(p.hwnd, nullptr, x, Scale(p.y), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  ReleaseDC(Handle(), dc);
 
   // The pages fill the tab control's display area; the read-me fills its page.
   RECT display;

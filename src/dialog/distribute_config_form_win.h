@@ -14,6 +14,7 @@
 
 #include "common/dpi_win.h"
 #include "common/picture_win.h"
+#include "common/scoped_win.h"
 #include "dialog/config_fonts_win.h"
 #include "dialog/config_model.h"
 #include "dialog/header_windows_win.h"
@@ -35,11 +36,14 @@ struct Placed {
 
 class TDistributeConfigForm : public ui::Form, private HeaderWindowOwner {
  public:
+  TDistributeConfigForm() = default;
+  // Its windows hold pointers into it: they go first, while it is whole.
+  ~TDistributeConfigForm() override;
   bool Build();
 
-  HWND PageControl() const { return pageControl_; }
   void SwitchPage(int step);
   void ShowSelectedTab();
+  bool PreTranslateMessage(MSG& msg) override;
 
  protected:
   void OnShow() override;
@@ -77,14 +81,15 @@ class TDistributeConfigForm : public ui::Form, private HeaderWindowOwner {
   // The header.
   void PaintBelow(HWND child, HDC dc);
   void RenderBanner();
+  void CopyBannerBitmap(HDC dc, const RECT& to) const;
 
   // Event handlers.
   void FormShow();
   void ShowCursorCheckClick();
-  void _BtnOKClick();
+  void BtnOKClick();
   void Button1Click();
   void BannerImageClick();
-  void _TextWebsiteClick(HWND label);
+  void TextWebsiteClick(HWND label);
   void FlashColorCbPickCustom();
 
   int dpi_ = config::kDesignDpi;
@@ -100,7 +105,7 @@ class TDistributeConfigForm : public ui::Form, private HeaderWindowOwner {
   HWND banner_ = nullptr;
   bool bannerHand_ = false;
   Picture bannerPicture_;
-  HBITMAP bannerBitmap_ = nullptr;  // the picture stretched to the banner's size
+  win::ScopedGdiObject<HBITMAP> bannerBitmap_;  // the picture stretched to the banner's size
   uint32_t customColor_ = 0;
   bool customPickPending_ = false;
   bool formShown_ = false;

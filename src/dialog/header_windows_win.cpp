@@ -1,5 +1,6 @@
 #include "dialog/header_windows_win.h"
 
+#include "common/scoped_win.h"
 #include "dialog/config_ids.h"
 
 namespace {
@@ -93,16 +94,13 @@ LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterChildClass(const char* name, WNDPROC proc, HBRUSH background) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA existing = {sizeof(existing)};
-  if (GetClassInfoExA(instance, name, &existing)) return;
   WNDCLASSEXA wc = {sizeof(wc)};
   wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
+  wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = background;
   wc.lpszClassName = name;
-  RegisterClassExA(&wc);
+  win::RegisterWindowClassOnce(wc);
 }
 
 }  // namespace

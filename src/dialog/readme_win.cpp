@@ -5,29 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/file_read_win.h"
+
 namespace {
 
-// The whole file, or nothing when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  char buffer[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof(buffer), &got, nullptr)) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, got);
-  }
-  CloseHandle(file);
-  if (!ok) bytes.clear();
-  return ok;
-}
+// A read-me is a page of text; anything far larger is not one, and is not
+// held in memory twice over (the bytes and the box's copy).
+constexpr size_t kMaxReadmeBytes = 16u << 20;
 
 bool IsExistingFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -54,7 +38,7 @@ DWORD CALLBACK StreamFromString(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LO
 void LoadReadme(HWND memo, const std::string& path) {
   if (!memo || !IsExistingFile(path)) return;
   std::string text;
-  if (!ReadWholeFile(path, text) || text.empty()) return;
+  if (win::ReadWholeFile(path, kMaxReadmeBytes, text) != win::FileRead::kRead || text.empty()) return;
   StreamSource source = {&text, 0};
   EDITSTREAM stream = {};
   stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);

@@ -25,21 +25,23 @@ void Application::Initialize() {
   InitCommonControlsEx(&icc);
 }
 
-void Application::AddDialogWindow(HWND hwnd) { dialogWindows_.push_back(hwnd); }
-
-void Application::RemoveDialogWindow(HWND hwnd) {
-  dialogWindows_.erase(std::remove(dialogWindows_.begin(), dialogWindows_.end(), hwnd),
-                       dialogWindows_.end());
+void Application::AddDialogForm(Form* form) {
+  if (std::find(dialogForms_.begin(), dialogForms_.end(), form) == dialogForms_.end()) {
+    dialogForms_.push_back(form);
+  }
 }
 
 bool Application::DispatchToDialog(MSG& msg) {
-  for (HWND dialog : dialogWindows_) {
-    if (IsWindow(dialog) && (msg.hwnd == dialog || IsChild(dialog, msg.hwnd)) &&
-        IsDialogMessageA(dialog, &msg)) {
-      return true;
-    }
-  }
-  return false;
+  // Found first and then asked: what it does with the message may close the
+  // form and so change the list.
+  auto owner = std::find_if(dialogForms_.begin(), dialogForms_.end(), [&](Form* form) {
+    HWND dialog = form->Handle();
+    return dialog && (msg.hwnd == dialog || IsChild(dialog, msg.hwnd));
+  });
+  if (owner == dialogForms_.end()) return false;
+  Form* form = *owner;
+  HWND dialog = form->Handle();
+  return form->PreTranslateMessage(msg) || IsDialogMessageA(dialog, &msg);
 }
 
 int Application::Run() {
@@ -58,6 +60,7 @@ int Application::Run() {
 }
 
 void Application::FormDestroyed(Form* form) {
+  dialogForms_.erase(std::remove(dialogForms_.begin(), dialogForms_.end(), form), dialogForms_.end());
   if (form == mainForm_) {
     mainForm_ = nullptr;
     running_ = false;

@@ -24,19 +24,21 @@ class Application {
   void Initialize();
 
   void SetMainForm(Form* form) { mainForm_ = form; }
-  Form* MainForm() const { return mainForm_; }
 
   void SetMessageHook(MessageHook hook) { hook_ = std::move(hook); }
 
   // Forms whose keyboard navigation (Tab, Enter, arrow keys) the dialog
-  // manager handles.
-  void AddDialogWindow(HWND hwnd);
-  void RemoveDialogWindow(HWND hwnd);
+  // manager handles; each sees the keys of its windows first through
+  // Form::PreTranslateMessage. A form leaves the list when its window or the
+  // form itself goes, whichever is first, so the list never points at a
+  // form that is gone.
+  void AddDialogForm(Form* form);
 
   // Runs until the main form is gone; returns at once without one.
   int Run();
 
-  // Called by a form whose window is being destroyed.
+  // Called by a form whose window is being destroyed, or that is destroyed
+  // before its window.
   void FormDestroyed(Form* form);
 
  private:
@@ -45,7 +47,7 @@ class Application {
 
   Form* mainForm_ = nullptr;
   MessageHook hook_;
-  std::vector<HWND> dialogWindows_;
+  std::vector<Form*> dialogForms_;
   bool initialized_ = false;
   bool running_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/form_win.h"
 
+#include "common/scoped_win.h"
 #include "ui/application_win.h"
 
 namespace ui {
@@ -9,8 +10,6 @@ namespace {
 void RegisterFormClass(const char* className, HBRUSH background, HCURSOR cursor,
                        WNDPROC proc) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA existing = {sizeof(existing)};
-  if (GetClassInfoExA(instance, className, &existing)) return;
   WNDCLASSEXA wc = {sizeof(wc)};
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
@@ -19,12 +18,15 @@ void RegisterFormClass(const char* className, HBRUSH background, HCURSOR cursor,
   wc.hbrBackground = background ? background : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
   wc.lpszClassName = className;
-  RegisterClassExA(&wc);
+  win::RegisterWindowClassOnce(wc);
 }
 
 }  // namespace
 
 Form::~Form() {
+  // The derived form is gone by now: its window must not reach it any more.
+  // A form whose window holds what the derived part owns destroys the window
+  // in its own destructor, while it is still whole.
   if (hwnd_) {
     HWND hwnd = hwnd_;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);

@@ -41,6 +41,10 @@ class Form {
   void StartTimer(UINT_PTR id, UINT milliseconds);
   void StopTimer(UINT_PTR id);
 
+  // A queued message for this form's windows, before the dialog manager sees
+  // it (forms added with Application::AddDialogForm); true when it is handled.
+  virtual bool PreTranslateMessage(MSG& /*msg*/) { return false; }
+
  protected:
   virtual void OnCreate() {}
   virtual void OnShow() {}
