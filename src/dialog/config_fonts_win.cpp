@@ -2,6 +2,7 @@
 
 #include "common/dpi_win.h"
 #include "common/text.h"
+#include "dialog/config_controls_win.h"
 
 namespace {
 
@@ -33,22 +34,6 @@ std::string FormFaceFor(int dpi) {
   return SystemDialogFace();
 }
 
-// The captions at fixed places with the least room to spare, and that room
-// in design pixels: up to the control beside each, less a small gap. A radio
-// button's caption starts after its circle.
-struct CaptionRoom {
-  const char* caption;
-  int room;
-};
-constexpr CaptionRoom kTightCaptions[] = {
-    {"Background Color:", 126 - 26 - 8},
-    {"Flash Quality:", 126 - 26 - 8},
-    {"Max download waiting time (for web flash):", 280 - 72 - 8},
-    {"- Powered by", 95 - 30 - 4},
-    {"Intelligent Random", 161 - 15 - 17 - 8},
-    {"Keyboard Button Press", 255 - 20 - 17 - 8},
-};
-
 // A stand-in face may run wider than the designed one, whose places leave
 // no room to spare: it gets the largest size at which every caption of a
 // fixed place fits the room the design gives it.
@@ -62,10 +47,11 @@ int FittingHeight(const std::string& face, int dpi) {
   auto fits = [&](int trialHeight) {
     const win::ScopedGdiObject<HFONT> trial(MakeFont(face, trialHeight, false));
     const win::ScopedSelection selected(screen.Get(), trial.Get());
-    for (const CaptionRoom& c : kTightCaptions) {
+    for (const config_controls::TightCaption& tight : config_controls::kTightCaptions) {
+      const char* caption = config_controls::RowOf(tight.caption)->caption;
       SIZE extent = {};
-      GetTextExtentPoint32A(screen.Get(), c.caption, lstrlenA(c.caption), &extent);
-      if (extent.cx > ScaleDesignPixels(c.room, dpi)) return false;
+      GetTextExtentPoint32A(screen.Get(), caption, lstrlenA(caption), &extent);
+      if (extent.cx > ScaleDesignPixels(config_controls::CaptionRoom(tight), dpi)) return false;
     }
     return true;
   };

@@ -1,20 +1,30 @@
-// The settings dialog: a form laid out in 96-dpi design pixels and scaled to
-// the monitor it is on. Every decision about what it shows and stores is made
-// by config_model; this file holds the form's event handlers and routes its
-// messages to them.
+// The settings dialog: the controls of config_controls_win.h, created and
+// laid out in 96-dpi design pixels scaled to the monitor the form is on.
+// Every decision about what it shows and stores is made by config_model; the
+// form copies those answers into and out of its controls and paints the
+// header.
 #include "dialog/config_form_win.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <richedit.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
+#include "common/dpi_win.h"
+#include "common/picture_win.h"
+#include "common/scoped_win.h"
 #include "common/shell_win.h"
+#include "common/windows_win.h"
 #include "dialog/banner_source_win.h"
 #include "dialog/color_combo_win.h"
+#include "dialog/config_controls_win.h"
+#include "dialog/config_fonts_win.h"
 #include "dialog/config_ids.h"
-#include "dialog/distribute_config_form_win.h"
-#include "dialog/edited_settings.h"
+#include "dialog/config_model.h"
+#include "dialog/header_windows_win.h"
 #include "dialog/readme_win.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_location.h"
@@ -24,11 +34,119 @@
 namespace {
 
 namespace ids = config_ids;
+using config_controls::ControlRow;
+using config_controls::kControlCount;
+using config_controls::kControls;
+using config_controls::kPageCount;
+using config_controls::kPages;
+using config_controls::Page;
+using config_controls::Sizing;
 
+// The client area in design pixels.
+constexpr int kClientWidth = 503;
+constexpr int kClientHeight = 350;
+constexpr COLORREF kShapeColor = RGB(64, 128, 128);
+constexpr RECT kShapePlace = {18, 14, 18 + 468, 14 + 60};
 constexpr int kHintPauseMs = 100;
 constexpr UINT kPickCustomColor = WM_APP + 1;
 
-}  // namespace
+class TDistributeConfigForm : public ui::Form, private HeaderWindowOwner {
+ public:
+  TDistributeConfigForm() = default;
+  // Its windows hold pointers into it: they go first, while it is whole.
+  ~TDistributeConfigForm() override;
+  bool Build();
+  bool PreTranslateMessage(MSG& msg) override;
+
+ protected:
+  void OnShow() override;
+  void OnDestroy() override;
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // One row of the table as created.
+  struct Control {
+    const ControlRow* row = nullptr;
+    HWND hwnd = nullptr;
+    FontId font = kFormFont;  // the row's, until the author line becomes a link
+    int top = 0;              // design pixels; the author line may move down
+    LabelInfo label;          // the transparent labels' look, click and hint
+  };
+
+  // What the header's windows ask of the form.
+  void PaintLabel(HWND label, HDC dc) override;
+  void LabelClicked(HWND label) override;
+  void PaintBanner(HDC dc) override;
+  bool BannerHand() const override { return header_.bannerHand; }
+  void BannerClicked() override { BannerImageClick(); }
+
+  // Creation and layout, from the table.
+  void CreateControls();
+  void CreatePages();
+  void Layout();
+  void SizeAndCenter();
+  void SetDpi(int dpi);
+  int Scale(int designPixels) const { return ScaleDesignPixels(designPixels, dpi_); }
+  Control* Find(HWND hwnd);
+  HWND Item(int id) const;
+  void AddHint(HWND control, const std::string& text);
+
+  // The edited values, through the table's bindings.
+  void ShowControls(const config::ControlState& state);
+  config::ControlState ReadControls() const;
+
+  // The pages.
+  void ShowPage(int page);
+  void SwitchPage(int step);
+  void ShowSelectedTab();
+
+  // The header's painting.
+  void PaintBelow(HWND child, HDC dc);
+  void RenderBanner();
+  void CopyBannerBitmap(HDC dc, const RECT& to) const;
+
+  // Event handlers.
+  void FormShow();
+  void ShowCursorCheckClick();
+  void BtnOKClick();
+  void Button1Click();
+  void BannerImageClick();
+  void TextWebsiteClick(HWND label);
+  void FlashColorCbPickCustom();
+
+  // The form.
+  int dpi_ = kDesignDpi;
+  std::string titleFace_;
+  ConfigFonts fonts_;
+  std::array<Control, kControlCount> controls_;
+  HWND tooltip_ = nullptr;
+  bool formShown_ = false;
+  HWND lastFocus_ = nullptr;
+
+  // The header: the banner and its picture, stretched to its size once.
+  struct Header {
+    HWND banner = nullptr;
+    bool bannerHand = false;
+    Picture bannerPicture;
+    win::ScopedGdiObject<HBITMAP> bannerBitmap;
+  } header_;
+
+  // The tab control and its pages; the read-me fills the last.
+  struct Pages {
+    HWND tabs = nullptr;
+    HWND page[kPageCount] = {};
+    int active = 0;
+    HWND memo = nullptr;
+  } pages_;
+
+  // Page "Options": the colour that "Custom" stands for.
+  struct CustomColor {
+    uint32_t color = 0;
+    bool pickPending = false;
+  } custom_;
+};
+
+// Creation and layout.
 
 bool TDistributeConfigForm::Build() {
   RegisterHeaderWindowClasses();
@@ -59,36 +177,380 @@ TDistributeConfigForm::~TDistributeConfigForm() {
   if (Handle()) DestroyWindow(Handle());
 }
 
+// The read-me box: the newest rich edit of the system folder, else the
+// older one, else a plain edit box.
+const char* RichEditClass() {
+  if (LoadSystemLibrary("Msftedit.dll")) return config_controls::kRichEdit;
+  if (LoadSystemLibrary("riched20.dll")) return RICHEDIT_CLASSA;
+  return WC_EDITA;
+}
+
+void TDistributeConfigForm::CreateControls() {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  for (int i = 0; i < kControlCount; ++i) {
+    const ControlRow& row = kControls[i];
+    HWND parent = row.page == Page::kForm ? Handle() : pages_.page[static_cast<int>(row.page) - 1];
+    const char* windowClass = row.windowClass == config_controls::kRichEdit ? RichEditClass()
+                                                                             : row.windowClass;
+    Control& control = controls_[i];
+    control.row = &row;
+    control.font = row.font;
+    control.top = config_controls::PlaceOnPage(row).y;
+    control.hwnd = CreateWindowExA(row.exStyle, windowClass, row.caption, WS_CHILD | row.style, 0, 0, 0,
+                                   0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
+                                   instance, nullptr);
+    if (row.windowClass == config_controls::kLabel) {
+      control.label.form = this;
+      control.label.color = row.look.color;
+      control.label.hand = row.look.link;
+      control.label.clickable = row.look.link;
+      if (row.hint) control.label.hint = row.hint;
+      SetWindowLongPtrA(control.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control.label));
+    } else if (row.windowClass == config_controls::kImage) {
+      header_.banner = control.hwnd;
+      SetWindowLongPtrA(control.hwnd, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(static_cast<HeaderWindowOwner*>(this)));
+    } else if (row.windowClass == config_controls::kRichEdit) {
+      pages_.memo = control.hwnd;
+    }
+    if (row.id == ids::kPageControl) {
+      pages_.tabs = control.hwnd;
+      CreatePages();
+    }
+    if (row.setup && control.hwnd) row.setup(control.hwnd);
+  }
+
+  // Hints: one tooltip for the whole form.
+  tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, instance, nullptr);
+  for (const Control& control : controls_) {
+    if (control.row->hint) AddHint(control.hwnd, control.row->hint);
+  }
+  ShowPage(0);
+}
+
+void TDistributeConfigForm::CreatePages() {
+  for (int i = 0; i < kPageCount; ++i) {
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = const_cast<char*>(kPages[i].tab);
+    item.lParam = i;
+    SendMessageA(pages_.tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    HWND page = CreateWindowExA(WS_EX_CONTROLPARENT, ids::kPageClass, "", WS_CHILD | WS_CLIPSIBLINGS, 0,
+                                0, 0, 0, pages_.tabs,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPages[i].id)),
+                                GetModuleHandleA(nullptr), nullptr);
+    // A page hands what its controls report to the form.
+    SetWindowLongPtrA(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Handle()));
+    pages_.page[i] = page;
+  }
+}
+
+void TDistributeConfigForm::Layout() {
+  const win::ScopedWindowDc dc(Handle());
+  for (Control& control : controls_) {
+    if (!control.hwnd) continue;
+    const ControlRow& row = *control.row;
+    const config_controls::Place place = config_controls::PlaceOnPage(row);
+    HFONT font = fonts_[control.font];
+    SendMessageA(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    int width = Scale(place.w);
+    int height = Scale(place.h);
+    switch (row.sizing) {
+      case Sizing::kText:
+      case Sizing::kCheck:
+      case Sizing::kRightText: {
+        const win::ScopedSelection selected(dc.Get(), font);
+        TEXTMETRICA metrics = {};
+        GetTextMetricsA(dc.Get(), &metrics);
+        const std::string text = WindowTextOf(control.hwnd);
+        RECT extent = {0, 0, 0, 0};
+        if (!text.empty()) {
+          // The header's labels show their text as written; captions of the
+          // design use "&" as the underline marker.
+          const UINT prefix = row.windowClass == config_controls::kLabel ? DT_NOPREFIX : 0u;
+          DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent,
+                    DT_CALCRECT | DT_SINGLELINE | prefix);
+        }
+        width = extent.right;
+        height = metrics.tmHeight;
+        if (row.sizing == Sizing::kCheck) {
+          width += Scale(config_controls::kCheckMarkWidth) + Scale(config_controls::kCheckMarkGap);
+          height = std::max(Scale(17), height + Scale(4));
+        }
+        break;
+      }
+      case Sizing::kDropList:
+        height = Scale(200);
+        break;
+      case Sizing::kFixed:
+      case Sizing::kFillPage:
+        break;
+    }
+    int x = Scale(place.x);
+    if (row.sizing == Sizing::kRightText) x = Scale(config::kHeaderRightEdge) - width;
+    SetWindowPos(control.hwnd, nullptr, x, Scale(control.top), width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // The pages fill the tab control's display area; the read-me fills its page.
+  RECT display;
+  GetClientRect(pages_.tabs, &display);
+  SendMessageA(pages_.tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  for (HWND page : pages_.page) {
+    SetWindowPos(page, nullptr, display.left, display.top, display.right - display.left,
+                 display.bottom - display.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  for (const Control& control : controls_) {
+    if (control.row->sizing != Sizing::kFillPage || !control.hwnd) continue;
+    SetWindowPos(control.hwnd, nullptr, 0, 0, display.right - display.left,
+                 display.bottom - display.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // The owner-drawn colour box matches the other drop-down lists, with room
+  // for its swatch and a pixel above and below it, whatever the font.
+  HWND size = Item(ids::kSizeCombo);
+  HWND color = Item(ids::kColorCombo);
+  if (size && color) {
+    const LRESULT least = ColorComboItemHeight(dpi_);
+    const LRESULT field = SendMessageA(size, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    const LRESULT item = SendMessageA(size, CB_GETITEMHEIGHT, 0, 0);
+    SendMessageA(color, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field > least ? field : least);
+    SendMessageA(color, CB_SETITEMHEIGHT, 0, item > least ? item : least);
+  }
+  if (tooltip_) SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(460));
+  RenderBanner();
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TDistributeConfigForm::SetDpi(int dpi) {
+  dpi_ = dpi;
+  fonts_.Create(dpi_, titleFace_);
+  Layout();
+}
+
+void TDistributeConfigForm::SizeAndCenter() {
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE));
+  // Centred on the primary screen, where the system's own dialogs open.
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  auto place = [&] {
+    const RECT frame =
+        WindowRectForClient(Scale(kClientWidth), Scale(kClientHeight), style, exStyle, dpi_);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(Handle(), nullptr, (screenWidth - width) / 2, (screenHeight - height) / 2, width,
+                 height, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  place();
+  // The frame may have put the window on a monitor of another density.
+  const int dpi = WindowDpi(Handle());
+  if (dpi != dpi_) {
+    SetDpi(dpi);
+    place();
+  }
+}
+
+TDistributeConfigForm::Control* TDistributeConfigForm::Find(HWND hwnd) {
+  for (Control& control : controls_) {
+    if (control.hwnd == hwnd) return &control;
+  }
+  return nullptr;
+}
+
+HWND TDistributeConfigForm::Item(int id) const {
+  for (const Control& control : controls_) {
+    if (control.row->id == id) return control.hwnd;
+  }
+  return nullptr;
+}
+
+void TDistributeConfigForm::AddHint(HWND control, const std::string& text) {
+  if (!tooltip_ || !control) return;
+  TTTOOLINFOA tool = {};
+  tool.cbSize = TTTOOLINFOA_V1_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<char*>(text.c_str());
+  SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  if (!text.empty()) SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The edited values.
+
+void TDistributeConfigForm::ShowControls(const config::ControlState& state) {
+  custom_.color = state.customColor;
+  for (const Control& control : controls_) {
+    const config_controls::Binding& value = control.row->value;
+    if (value.checked) {
+      SendMessageA(control.hwnd, BM_SETCHECK, state.*value.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    } else if (value.selection) {
+      SendMessageA(control.hwnd, CB_SETCURSEL, static_cast<WPARAM>(state.*value.selection), 0);
+    } else if (value.text) {
+      SetWindowTextA(control.hwnd, (state.*value.text).c_str());
+    }
+  }
+}
+
+config::ControlState TDistributeConfigForm::ReadControls() const {
+  config::ControlState state;
+  state.customColor = custom_.color;
+  for (const Control& control : controls_) {
+    const config_controls::Binding& value = control.row->value;
+    if (value.checked) {
+      state.*value.checked = SendMessageA(control.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    } else if (value.selection) {
+      state.*value.selection = static_cast<int>(SendMessageA(control.hwnd, CB_GETCURSEL, 0, 0));
+    } else if (value.text) {
+      state.*value.text = WindowTextOf(control.hwnd);
+    }
+  }
+  return state;
+}
+
+// The pages.
+
+void TDistributeConfigForm::ShowPage(int page) {
+  pages_.active = page;
+  for (int i = 0; i < kPageCount; ++i) ShowWindow(pages_.page[i], i == page ? SW_SHOW : SW_HIDE);
+  const int count = static_cast<int>(SendMessageA(pages_.tabs, TCM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    TCITEMA item = {};
+    item.mask = TCIF_PARAM;
+    SendMessageA(pages_.tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+    if (item.lParam == page) {
+      SendMessageA(pages_.tabs, TCM_SETCURSEL, i, 0);
+      return;
+    }
+  }
+}
+
+void TDistributeConfigForm::SwitchPage(int step) {
+  const int count = static_cast<int>(SendMessageA(pages_.tabs, TCM_GETITEMCOUNT, 0, 0));
+  if (count < 2) return;
+  const int current = static_cast<int>(SendMessageA(pages_.tabs, TCM_GETCURSEL, 0, 0));
+  const int next = ((current < 0 ? 0 : current) + step + count) % count;
+  TCITEMA item = {};
+  item.mask = TCIF_PARAM;
+  SendMessageA(pages_.tabs, TCM_GETITEMA, next, reinterpret_cast<LPARAM>(&item));
+  ShowPage(static_cast<int>(item.lParam));
+}
+
+void TDistributeConfigForm::ShowSelectedTab() {
+  const int current = static_cast<int>(SendMessageA(pages_.tabs, TCM_GETCURSEL, 0, 0));
+  TCITEMA item = {};
+  item.mask = TCIF_PARAM;
+  if (current >= 0 &&
+      SendMessageA(pages_.tabs, TCM_GETITEMA, current, reinterpret_cast<LPARAM>(&item))) {
+    ShowPage(static_cast<int>(item.lParam));
+  }
+}
+
+// Ctrl+Tab turns the pages, as in the system's property sheets.
+bool TDistributeConfigForm::PreTranslateMessage(MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || !(GetKeyState(VK_CONTROL) & 0x8000)) {
+    return false;
+  }
+  if (!IsChild(Handle(), msg.hwnd)) return false;
+  SwitchPage((GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
+  return true;
+}
+
+// The header: the frame, the banner's picture and the transparent labels
+// drawn over both.
+
+void TDistributeConfigForm::PaintBelow(HWND child, HDC dc) {
+  RECT client;
+  GetClientRect(child, &client);
+  POINT origin = {0, 0};
+  MapWindowPoints(child, Handle(), &origin, 1);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+
+  // Shape1, the frame of the header.
+  {
+    const win::ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, std::max(1, Scale(1)), kShapeColor));
+    const win::ScopedSelection selectedPen(dc, pen.Get());
+    const win::ScopedSelection selectedBrush(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, Scale(kShapePlace.left) - origin.x, Scale(kShapePlace.top) - origin.y,
+              Scale(kShapePlace.right) - origin.x, Scale(kShapePlace.bottom) - origin.y);
+  }
+
+  // The banner's picture, where a label lies above it.
+  if (child != header_.banner && header_.bannerBitmap && IsWindowVisible(header_.banner)) {
+    RECT bannerRect;
+    GetWindowRect(header_.banner, &bannerRect);
+    MapWindowPoints(nullptr, child, reinterpret_cast<POINT*>(&bannerRect), 2);
+    CopyBannerBitmap(dc, bannerRect);
+  }
+}
+
+void TDistributeConfigForm::CopyBannerBitmap(HDC dc, const RECT& to) const {
+  const win::ScopedMemoryDc memory(CreateCompatibleDC(dc));
+  const win::ScopedSelection selected(memory.Get(), header_.bannerBitmap.Get());
+  BitBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, memory.Get(), 0, 0, SRCCOPY);
+}
+
+void TDistributeConfigForm::PaintLabel(HWND label, HDC dc) {
+  PaintBelow(label, dc);
+  const Control* control = Find(label);
+  if (!control) return;
+  const std::string text = WindowTextOf(label);
+  RECT client;
+  GetClientRect(label, &client);
+  const win::ScopedSelection font(dc, fonts_[control->font]);
+  SetBkMode(dc, TRANSPARENT);
+  const COLORREF color = control->label.color;
+  SetTextColor(dc, color == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : color);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &client,
+            DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT);
+}
+
+void TDistributeConfigForm::RenderBanner() {
+  header_.bannerBitmap.Reset();
+  if (header_.bannerPicture.Empty() || !header_.banner) return;
+  RECT client;
+  GetClientRect(header_.banner, &client);
+  const win::ScopedWindowDc screen(header_.banner);
+  header_.bannerBitmap.Reset(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+  const win::ScopedMemoryDc memory(CreateCompatibleDC(screen.Get()));
+  const win::ScopedSelection selected(memory.Get(), header_.bannerBitmap.Get());
+  // Transparent parts of icons and GIF pictures show the header beneath.
+  PaintBelow(header_.banner, memory.Get());
+  header_.bannerPicture.Draw(memory.Get(), client);
+}
+
+void TDistributeConfigForm::PaintBanner(HDC dc) {
+  if (!header_.bannerBitmap) {
+    PaintBelow(header_.banner, dc);
+    return;
+  }
+  RECT client;
+  GetClientRect(header_.banner, &client);
+  CopyBannerBitmap(dc, client);
+}
+
 // Event handlers.
 
 void TDistributeConfigForm::FormShow() {
   const TSaverSetting& s = SaverSetting;
   ShowPage(0);
-  SetLabelText(Item(ids::kAuthorLabel), s.Author);
-  SetLabelText(Item(ids::kWebsiteLabel), s.Website);
+  HWND author = Item(ids::kAuthorLabel);
+  HWND website = Item(ids::kWebsiteLabel);
+  SetWindowTextA(author, s.Author.c_str());
+  SetWindowTextA(website, s.Website.c_str());
   SetWindowTextA(Handle(), ("Flash Saver Setting - " + s.ScrName).c_str());
-  SetLabelText(Item(ids::kTitleLabel), s.ScrName);
+  SetWindowTextA(Item(ids::kTitleLabel), s.ScrName.c_str());
 
   // A read-me that cannot be read leaves the page empty; the dialog still opens.
-  LoadReadme(memo_, InstallFolder + "readme.txt");
-  if (memo_) SendMessageA(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[kFormFont]), TRUE);
+  LoadReadme(pages_.memo, InstallFolder + "readme.txt");
+  if (pages_.memo) {
+    SendMessageA(pages_.memo, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[kFormFont]), TRUE);
+  }
 
-  const config::ControlState c = config::ControlsFromSettings(EditedFrom(s), customColor_);
-  customColor_ = c.customColor;
-  SetChecked(ids::kInOrderRadio, c.inOrder);
-  SetChecked(ids::kShuffleRadio, c.shuffle);
-  SetChecked(ids::kIntelliRadio, c.intelligent);
-  SendMessageA(Item(ids::kSizeCombo), CB_SETCURSEL, static_cast<WPARAM>(c.sizeIndex), 0);
-  SendMessageA(Item(ids::kQualityCombo), CB_SETCURSEL, static_cast<WPARAM>(c.qualityIndex), 0);
-  SendMessageA(Item(ids::kColorCombo), CB_SETCURSEL, static_cast<WPARAM>(c.colorIndex), 0);
-  SetWindowTextA(Item(ids::kDownloadEdit), c.downloadTimeText.c_str());
-  SetChecked(ids::kMuteCheck, c.mute);
-  SetChecked(ids::kMouseMoveCheck, c.mouseMove);
-  SetChecked(ids::kMousePressCheck, c.mousePress);
-  SetChecked(ids::kKeyboardCheck, c.keyboard);
-  SetChecked(ids::kShowCursorCheck, c.showCursor);
-  SetChecked(ids::kEscKeyCheck, c.escOnly);
-
+  ShowControls(config::ControlsFromSettings(s, custom_.color));
   ShowCursorCheckClick();
 
   const bool poweredBy = config::PoweredByVisible(s.HideVantomiText, s.resell);
@@ -96,10 +558,10 @@ void TDistributeConfigForm::FormShow() {
   ShowWindow(Item(ids::kBuilderSiteLabel), poweredBy ? SW_SHOW : SW_HIDE);
 
   if (s.NoUserSetting) {
-    const config::PageTabs tabs =
-        config::PageTabsFor(true, memo_ == nullptr || GetWindowTextLengthA(memo_) == 0);
-    for (int i = 2; i >= 0; --i) {
-      if (!tabs.visible[i]) SendMessageA(pageControl_, TCM_DELETEITEM, i, 0);
+    const config::PageTabs tabs = config::PageTabsFor(
+        true, pages_.memo == nullptr || GetWindowTextLengthA(pages_.memo) == 0);
+    for (int i = kPageCount - 1; i >= 0; --i) {
+      if (!tabs.visible[i]) SendMessageA(pages_.tabs, TCM_DELETEITEM, i, 0);
     }
     ShowPage(tabs.activePage);
   }
@@ -108,54 +570,45 @@ void TDistributeConfigForm::FormShow() {
 
   // The header's author and web-site lines.
   const config::HeaderLabels header = config::HeaderFor(s.Author, s.Website, s.ScrEmail);
-  HWND author = Item(ids::kAuthorLabel);
-  HWND website = Item(ids::kWebsiteLabel);
-  SetLabelText(website, header.websiteCaption);
-  labels_[website].hint = header.websiteHint;
+  SetWindowTextA(website, header.websiteCaption.c_str());
+  Find(website)->label.hint = header.websiteHint;
   AddHint(website, header.websiteHint);
+  Control* authorLine = Find(author);
   if (header.authorIsLink) {
-    LabelInfo& info = labels_[author];
-    info.font = kLinkFont;
-    info.color = kWebsiteColor;
-    info.hand = true;
-    info.clickable = true;
-    info.hint = header.authorHint;
-    for (Placed& p : placed_) {
-      if (p.hwnd == author) p.font = kLinkFont;
-    }
+    const Control* websiteLine = Find(website);
+    authorLine->font = websiteLine->font;
+    authorLine->label = websiteLine->label;
+    authorLine->label.hint = header.authorHint;
     AddHint(author, header.authorHint);
   }
-  if (header.authorMovesDown) {
-    for (Placed& p : placed_) {
-      if (p.hwnd == author) p.y = config::kWebsiteLabelTop;
-    }
-  }
+  if (header.authorMovesDown) authorLine->top = config::kWebsiteLabelTop;
 
   const bool webMovies = config::DownloadTimeVisible(s.FlashList);
-  ShowWindow(Item(ids::kDownloadLabel), webMovies ? SW_SHOW : SW_HIDE);
-  ShowWindow(Item(ids::kDownloadEdit), webMovies ? SW_SHOW : SW_HIDE);
-  ShowWindow(Item(ids::kDownloadUpDown), webMovies ? SW_SHOW : SW_HIDE);
+  for (int id : {ids::kDownloadLabel, ids::kDownloadEdit, ids::kDownloadUpDown}) {
+    ShowWindow(Item(id), webMovies ? SW_SHOW : SW_HIDE);
+  }
 
   // The banner.
   std::string bannerFile;
   const bool resolved = ResolveBannerImage(bannerFile);
+  HWND banner = header_.banner;
   switch (config::BannerActionFor(resolved, s.Build_UseBanner)) {
     case config::BannerAction::KeepEmpty:
       break;
     case config::BannerAction::Hide:
-      ShowWindow(banner_, SW_HIDE);
+      ShowWindow(banner, SW_HIDE);
       break;
     case config::BannerAction::Load:
-      if (!bannerPicture_.Load(bannerFile)) {
-        ShowWindow(banner_, SW_HIDE);
+      if (!header_.bannerPicture.Load(bannerFile)) {
+        ShowWindow(banner, SW_HIDE);
         break;
       }
       if (s.Build_HideTitle) {
-        SetWindowPos(banner_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(banner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       }
-      AddHint(banner_, s.Build_BannerTips);
-      ShowWindow(banner_, SW_SHOW);
-      bannerHand_ = !s.Build_BannerURL.empty();
+      AddHint(banner, s.Build_BannerTips);
+      ShowWindow(banner, SW_SHOW);
+      header_.bannerHand = !s.Build_BannerURL.empty();
       break;
   }
 
@@ -164,16 +617,17 @@ void TDistributeConfigForm::FormShow() {
 }
 
 void TDistributeConfigForm::ShowCursorCheckClick() {
-  const bool enabled =
-      config::ExitEventsEnabled(Checked(ids::kShowCursorCheck), Checked(ids::kEscKeyCheck));
-  EnableWindow(Item(ids::kMouseMoveCheck), enabled);
-  EnableWindow(Item(ids::kMousePressCheck), IsWindowEnabled(Item(ids::kMouseMoveCheck)));
-  EnableWindow(Item(ids::kKeyboardCheck), IsWindowEnabled(Item(ids::kMouseMoveCheck)));
+  auto checked = [&](int id) { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+  HWND mouseMove = Item(ids::kMouseMoveCheck);
+  EnableWindow(mouseMove,
+               config::ExitEventsEnabled(checked(ids::kShowCursorCheck), checked(ids::kEscKeyCheck)));
+  EnableWindow(Item(ids::kMousePressCheck), IsWindowEnabled(mouseMove));
+  EnableWindow(Item(ids::kKeyboardCheck), IsWindowEnabled(mouseMove));
 }
 
 void TDistributeConfigForm::BtnOKClick() {
   const TSaverSetting before = SaverSetting;
-  CopyEditedInto(config::SettingsFromControls(ReadControls()), SaverSetting);
+  config::StoreControls(ReadControls(), SaverSetting);
   const TSaveResult result = SaveSettings();
   if (!result.ok) {
     // The user must learn that nothing was stored; the dialog stays open so
@@ -194,13 +648,12 @@ void TDistributeConfigForm::BannerImageClick() {
 }
 
 void TDistributeConfigForm::TextWebsiteClick(HWND label) {
-  auto it = labels_.find(label);
-  if (it != labels_.end()) OpenLink(it->second.hint);
+  if (const Control* control = Find(label)) OpenLink(control->label.hint);
 }
 
 void TDistributeConfigForm::LabelClicked(HWND label) {
-  auto it = labels_.find(label);
-  if (it != labels_.end() && it->second.clickable) TextWebsiteClick(label);
+  const Control* control = Find(label);
+  if (control && control->label.clickable) TextWebsiteClick(label);
 }
 
 void TDistributeConfigForm::FlashColorCbPickCustom() {
@@ -208,10 +661,10 @@ void TDistributeConfigForm::FlashColorCbPickCustom() {
   CHOOSECOLORA choose = {};
   choose.lStructSize = sizeof(choose);
   choose.hwndOwner = Handle();
-  choose.rgbResult = customColor_;
+  choose.rgbResult = custom_.color;
   choose.lpCustColors = customColors;
   choose.Flags = CC_RGBINIT | CC_ANYCOLOR;
-  if (ChooseColorA(&choose)) customColor_ = choose.rgbResult & 0xFFFFFF;
+  if (ChooseColorA(&choose)) custom_.color = choose.rgbResult & 0xFFFFFF;
   InvalidateRect(Item(ids::kColorCombo), nullptr, TRUE);
 }
 
@@ -226,7 +679,7 @@ void TDistributeConfigForm::OnShow() {
 void TDistributeConfigForm::OnDestroy() {
   // The controls go with the window; what they drew with need not wait for
   // the form object.
-  bannerBitmap_.Reset();
+  header_.bannerBitmap.Reset();
   fonts_.Clear();
 }
 
@@ -280,10 +733,10 @@ LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
           // "Custom" asks for its colour once the choice is final: after the
           // list closes, or at once when the choice came from the keyboard.
           if (code == CBN_SELCHANGE) {
-            customPickPending_ = SendMessageA(Item(ids::kColorCombo), CB_GETCURSEL, 0, 0) ==
-                                 config::kCustomColorIndex;
-            if (customPickPending_) PostMessageA(Handle(), kPickCustomColor, 0, 0);
-          } else if (code == CBN_CLOSEUP && customPickPending_) {
+            custom_.pickPending = SendMessageA(Item(ids::kColorCombo), CB_GETCURSEL, 0, 0) ==
+                                  config::kCustomColorIndex;
+            if (custom_.pickPending) PostMessageA(Handle(), kPickCustomColor, 0, 0);
+          } else if (code == CBN_CLOSEUP && custom_.pickPending) {
             PostMessageA(Handle(), kPickCustomColor, 0, 0);
           }
           return 0;
@@ -293,8 +746,8 @@ LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
     }
     case kPickCustomColor: {
       HWND color = Item(ids::kColorCombo);
-      if (customPickPending_ && !SendMessageA(color, CB_GETDROPPEDSTATE, 0, 0)) {
-        customPickPending_ = false;
+      if (custom_.pickPending && !SendMessageA(color, CB_GETDROPPEDSTATE, 0, 0)) {
+        custom_.pickPending = false;
         if (SendMessageA(color, CB_GETCURSEL, 0, 0) == config::kCustomColorIndex) {
           FlashColorCbPickCustom();
         }
@@ -303,7 +756,7 @@ LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
     }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->hwndFrom == pageControl_ && header->code == TCN_SELCHANGE) {
+      if (header->hwndFrom == pages_.tabs && header->code == TCN_SELCHANGE) {
         ShowSelectedTab();
         return 0;
       }
@@ -320,18 +773,18 @@ LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
     case WM_DRAWITEM: {
       const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (draw->CtlType != ODT_COMBOBOX || draw->CtlID != static_cast<UINT>(ids::kColorCombo)) break;
-      DrawColorComboItem(*draw, customColor_, dpi_);
+      DrawColorComboItem(*draw, custom_.color, dpi_);
       return TRUE;
     }
     case WM_DPICHANGED: {
-      dpi_ = HIWORD(wParam);
-      fonts_.Create(dpi_, titleFace_);
-      Layout();
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetDpi(HIWORD(wParam));
       SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-      if (memo_) SendMessageA(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[kFormFont]), TRUE);
+      if (pages_.memo) {
+        SendMessageA(pages_.memo, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[kFormFont]), TRUE);
+      }
       return 0;
     }
     default:
@@ -340,15 +793,7 @@ LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
   return Form::HandleMessage(msg, wParam, lParam);
 }
 
-// Ctrl+Tab turns the pages, as in the system's property sheets.
-bool TDistributeConfigForm::PreTranslateMessage(MSG& msg) {
-  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || !(GetKeyState(VK_CONTROL) & 0x8000)) {
-    return false;
-  }
-  if (!IsChild(Handle(), msg.hwnd)) return false;
-  SwitchPage((GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
-  return true;
-}
+}  // namespace
 
 std::unique_ptr<ui::Form> CreateConfigForm() {
   auto form = std::make_unique<TDistributeConfigForm>();

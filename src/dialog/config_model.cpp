@@ -54,7 +54,7 @@ int32_t DownloadTimeFromText(std::string_view text) {
   return ClampDownloadTime(static_cast<int32_t>(value));
 }
 
-ControlState ControlsFromSettings(const EditedSettings& s, uint32_t customColor) {
+ControlState ControlsFromSettings(const TSaverSetting& s, uint32_t customColor) {
   ControlState c;
   c.inOrder = s.FlashSequence == 0;
   c.shuffle = s.FlashSequence == 1;
@@ -62,11 +62,12 @@ ControlState ControlsFromSettings(const EditedSettings& s, uint32_t customColor)
   c.sizeIndex = ComboIndexFor(s.FlashSize, 3);
   c.qualityIndex = ComboIndexFor(s.FlashQuality, 4);
   c.customColor = customColor;
-  c.colorIndex = ColorIndexFor(s.FlashColor, customColor);
+  const auto color = static_cast<uint32_t>(s.FlashColor);
+  c.colorIndex = ColorIndexFor(color, customColor);
   if (c.colorIndex < 0) {
     // A colour once picked through "Custom": kept there, so that OK keeps it.
     c.colorIndex = kCustomColorIndex;
-    c.customColor = s.FlashColor;
+    c.customColor = color;
   }
   c.downloadTimeText = std::to_string(ClampDownloadTime(s.FlashDownloadTime));
   c.mute = s.FlashMute;
@@ -78,8 +79,7 @@ ControlState ControlsFromSettings(const EditedSettings& s, uint32_t customColor)
   return c;
 }
 
-EditedSettings SettingsFromControls(const ControlState& c) {
-  EditedSettings s;
+void StoreControls(const ControlState& c, TSaverSetting& s) {
   s.MouseMove = c.mouseMove;
   s.MousePress = c.mousePress;
   s.KeyboardPress = c.keyboard;
@@ -88,10 +88,9 @@ EditedSettings SettingsFromControls(const ControlState& c) {
   s.FlashSequence = c.inOrder ? 0 : c.shuffle ? 1 : 2;
   s.FlashSize = c.sizeIndex >= 0 && c.sizeIndex < 3 ? c.sizeIndex : -1;
   s.FlashQuality = c.qualityIndex >= 0 && c.qualityIndex < 4 ? c.qualityIndex : -1;
-  s.FlashColor = ColorOfEntry(c.colorIndex, c.customColor);
+  s.FlashColor = static_cast<int32_t>(ColorOfEntry(c.colorIndex, c.customColor));
   s.FlashDownloadTime = DownloadTimeFromText(c.downloadTimeText);
   s.FlashMute = c.mute;
-  return s;
 }
 
 bool ExitEventsEnabled(bool showCursorChecked, bool escOnlyChecked) {

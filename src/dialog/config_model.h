@@ -1,7 +1,8 @@
 // What the settings dialog shows and stores, without any window: the mapping
-// between the edited settings and the state of their controls, and the
-// decisions FormShow takes about the header, the pages and the banner. The
-// Win32 form only copies these answers into and out of its controls.
+// between the settings record and the state of the controls that edit it,
+// and the decisions FormShow takes about the header, the pages and the
+// banner. The Win32 form only copies these answers into and out of its
+// controls.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/saver_settings.h"
+
 namespace config {
 
-// Layout is designed at 96 dots per inch.
-inline constexpr int kDesignDpi = 96;
 // The header labels end at this x (design pixels).
 inline constexpr int kHeaderRightEdge = 476;
 // The top of the web-site line, where the author drops when there is no link.
@@ -32,22 +33,7 @@ inline constexpr int kColorEntryCount = 17;
 inline constexpr int kCustomColorIndex = 16;
 extern const ColorEntry kColorEntries[kColorEntryCount];
 
-// The eleven settings the dialog edits, as the record holds them.
-struct EditedSettings {
-  bool MouseMove = false;
-  bool MousePress = true;
-  bool KeyboardPress = true;
-  bool ShowCursor = false;
-  bool OnlyEscKeyExit = false;
-  uint8_t FlashSequence = 0;
-  int32_t FlashSize = 0;
-  int32_t FlashQuality = 1;
-  uint32_t FlashColor = 0;
-  int32_t FlashDownloadTime = 20;
-  bool FlashMute = false;
-};
-
-// The state of the controls that edit them.
+// The state of the controls that edit the eleven settings the dialog edits.
 struct ControlState {
   bool inOrder = false;
   bool shuffle = false;
@@ -80,9 +66,9 @@ int32_t DownloadTimeFromText(std::string_view text);
 
 // Controls as they stand after opening. A colour that no entry holds is
 // shown as "Custom" with that colour.
-ControlState ControlsFromSettings(const EditedSettings& settings, uint32_t customColor = 0);
-// What OK stores.
-EditedSettings SettingsFromControls(const ControlState& controls);
+ControlState ControlsFromSettings(const TSaverSetting& settings, uint32_t customColor = 0);
+// What OK stores: the edited fields of settings, and nothing else.
+void StoreControls(const ControlState& controls, TSaverSetting& settings);
 
 // The three exit-event boxes are enabled only while neither the cursor box
 // nor the Esc-only box is checked.
@@ -125,8 +111,5 @@ enum class BannerAction {
 BannerAction BannerActionFor(bool resolved, bool useBanner);
 // A click on the banner opens its address only when that is longer than 4.
 bool BannerClickOpens(const std::string& bannerUrl);
-
-// Right-aligned header label: its left edge for its width (design pixels).
-inline int RightAlignedLeft(int width) { return kHeaderRightEdge - width; }
 
 }  // namespace config

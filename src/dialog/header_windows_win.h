@@ -7,8 +7,6 @@
 
 #include <string>
 
-#include "dialog/config_fonts_win.h"
-
 // What the header's windows ask of the form that owns them.
 class HeaderWindowOwner {
  public:
@@ -25,7 +23,6 @@ class HeaderWindowOwner {
 // A transparent label of the form: drawn over whatever lies beneath it.
 struct LabelInfo {
   HeaderWindowOwner* form = nullptr;
-  FontId font = kFormFont;
   COLORREF color = CLR_INVALID;  // CLR_INVALID: the window text colour
   bool hand = false;
   bool clickable = false;

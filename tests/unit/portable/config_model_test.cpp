@@ -7,21 +7,27 @@
 namespace {
 
 using config::ControlState;
-using config::EditedSettings;
+
+// What OK stores into a record from the controls' state.
+TSaverSetting Stored(const ControlState& controls) {
+  TSaverSetting s;
+  config::StoreControls(controls, s);
+  return s;
+}
 
 // Opening the dialog on stored values and pressing OK without a change.
 TEST(ConfigModel, OkWithoutChangeStoresWhatTheControlsShow) {
   struct Case {
     const char* what;
-    EditedSettings stored;
-    EditedSettings expected;
+    TSaverSetting stored;
+    TSaverSetting expected;
   };
   auto with = [](auto change) {
-    EditedSettings s;
+    TSaverSetting s;
     change(s);
     return s;
   };
-  const EditedSettings defaults;
+  const TSaverSetting defaults;
   const Case cases[] = {
       {"defaults", defaults, defaults},
       {"sequence 1", with([](auto& s) { s.FlashSequence = 1; }), with([](auto& s) { s.FlashSequence = 1; })},
@@ -56,7 +62,7 @@ TEST(ConfigModel, OkWithoutChangeStoresWhatTheControlsShow) {
        })},
   };
   for (const Case& c : cases) {
-    const EditedSettings got = config::SettingsFromControls(config::ControlsFromSettings(c.stored));
+    const TSaverSetting got = Stored(config::ControlsFromSettings(c.stored));
     EXPECT_EQ(got.FlashSequence, c.expected.FlashSequence) << c.what;
     EXPECT_EQ(got.FlashSize, c.expected.FlashSize) << c.what;
     EXPECT_EQ(got.FlashQuality, c.expected.FlashQuality) << c.what;
@@ -73,7 +79,7 @@ TEST(ConfigModel, OkWithoutChangeStoresWhatTheControlsShow) {
 
 TEST(ConfigModel, RadioButtonsForSequence) {
   for (int sequence : {0, 1, 2, 3, 200}) {
-    EditedSettings s;
+    TSaverSetting s;
     s.FlashSequence = static_cast<uint8_t>(sequence);
     const ControlState c = config::ControlsFromSettings(s);
     EXPECT_EQ(c.inOrder, sequence == 0) << sequence;
@@ -84,7 +90,7 @@ TEST(ConfigModel, RadioButtonsForSequence) {
   ControlState both;
   both.inOrder = true;
   both.shuffle = true;
-  EXPECT_EQ(config::SettingsFromControls(both).FlashSequence, 0);
+  EXPECT_EQ(Stored(both).FlashSequence, 0);
 }
 
 TEST(ConfigModel, ColourEntries) {
@@ -102,18 +108,18 @@ TEST(ConfigModel, ColourEntries) {
 
   // A colour no entry holds is shown as Custom with its swatch; picking
   // Black then stores 0.
-  EditedSettings s;
+  TSaverSetting s;
   s.FlashColor = 0x123456;
   ControlState shown = config::ControlsFromSettings(s);
   EXPECT_EQ(shown.colorIndex, config::kCustomColorIndex);
   EXPECT_EQ(shown.customColor, 0x123456u);
   shown.colorIndex = 0;
-  EXPECT_EQ(config::SettingsFromControls(shown).FlashColor, 0u);
+  EXPECT_EQ(Stored(shown).FlashColor, 0);
 
   ControlState custom;
   custom.colorIndex = config::kCustomColorIndex;
   custom.customColor = 0x00ABCDEF;
-  EXPECT_EQ(config::SettingsFromControls(custom).FlashColor, 0x00ABCDEFu);
+  EXPECT_EQ(Stored(custom).FlashColor, 0x00ABCDEF);
 }
 
 TEST(ConfigModel, DownloadTimeText) {
@@ -165,7 +171,6 @@ TEST(ConfigModel, Header) {
     EXPECT_EQ(h.authorIsLink, c.authorIsLink) << c.what;
     EXPECT_EQ(h.authorMovesDown, c.authorMovesDown) << c.what;
   }
-  EXPECT_EQ(config::RightAlignedLeft(100), 376);
 }
 
 TEST(ConfigModel, DownloadTimeVisibility) {
