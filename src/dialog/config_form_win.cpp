@@ -1,8 +1,9 @@
 // The settings dialog: the controls of config_controls_win.h, created and
 // laid out in 96-dpi design pixels scaled to the monitor the form is on.
 // Every decision about what it shows and stores is made by config_model; the
-// form copies those answers into and out of its controls and paints the
-// header.
+// form copies those answers into and out of its controls and routes their
+// messages. The header paints itself (config_header_win), the tabs turn the
+// pages (config_pages_win).
 #include "dialog/config_form_win.h"
 
 #include <commctrl.h>
@@ -14,7 +15,6 @@
 #include <string>
 
 #include "common/dpi_win.h"
-#include "common/picture_win.h"
 #include "common/scoped_win.h"
 #include "common/shell_win.h"
 #include "common/windows_win.h"
@@ -22,8 +22,10 @@
 #include "dialog/color_combo_win.h"
 #include "dialog/config_controls_win.h"
 #include "dialog/config_fonts_win.h"
+#include "dialog/config_header_win.h"
 #include "dialog/config_ids.h"
 #include "dialog/config_model.h"
+#include "dialog/config_pages_win.h"
 #include "dialog/header_windows_win.h"
 #include "dialog/readme_win.h"
 #include "settings/saver_settings.h"
@@ -37,16 +39,12 @@ namespace ids = config_ids;
 using config_controls::ControlRow;
 using config_controls::kControlCount;
 using config_controls::kControls;
-using config_controls::kPageCount;
-using config_controls::kPages;
 using config_controls::Page;
 using config_controls::Sizing;
 
 // The client area in design pixels.
 constexpr int kClientWidth = 503;
 constexpr int kClientHeight = 350;
-constexpr COLORREF kShapeColor = RGB(64, 128, 128);
-constexpr RECT kShapePlace = {18, 14, 18 + 468, 14 + 60};
 constexpr int kHintPauseMs = 100;
 constexpr UINT kPickCustomColor = WM_APP + 1;
 
@@ -76,13 +74,12 @@ class TDistributeConfigForm : public ui::Form, private HeaderWindowOwner {
   // What the header's windows ask of the form.
   void PaintLabel(HWND label, HDC dc) override;
   void LabelClicked(HWND label) override;
-  void PaintBanner(HDC dc) override;
-  bool BannerHand() const override { return header_.bannerHand; }
+  void PaintBanner(HDC dc) override { header_.PaintBanner(dc); }
+  bool BannerHand() const override { return header_.Hand(); }
   void BannerClicked() override { BannerImageClick(); }
 
   // Creation and layout, from the table.
   void CreateControls();
-  void CreatePages();
   void Layout();
   void SizeAndCenter();
   void SetDpi(int dpi);
@@ -94,16 +91,6 @@ class TDistributeConfigForm : public ui::Form, private HeaderWindowOwner {
   // The edited values, through the table's bindings.
   void ShowControls(const config::ControlState& state);
   config::ControlState ReadControls() const;
-
-  // The pages.
-  void ShowPage(int page);
-  void SwitchPage(int step);
-  void ShowSelectedTab();
-
-  // The header's painting.
-  void PaintBelow(HWND child, HDC dc);
-  void RenderBanner();
-  void CopyBannerBitmap(HDC dc, const RECT& to) const;
 
   // Event handlers.
   void FormShow();
@@ -123,21 +110,10 @@ class TDistributeConfigForm : public ui::Form, private HeaderWindowOwner {
   bool formShown_ = false;
   HWND lastFocus_ = nullptr;
 
-  // The header: the banner and its picture, stretched to its size once.
-  struct Header {
-    HWND banner = nullptr;
-    bool bannerHand = false;
-    Picture bannerPicture;
-    win::ScopedGdiObject<HBITMAP> bannerBitmap;
-  } header_;
-
-  // The tab control and its pages; the read-me fills the last.
-  struct Pages {
-    HWND tabs = nullptr;
-    HWND page[kPageCount] = {};
-    int active = 0;
-    HWND memo = nullptr;
-  } pages_;
+  // The header, and the pages with the read-me on the last.
+  ConfigHeader header_;
+  ConfigPages pages_;
+  HWND memo_ = nullptr;
 
   // Page "Options": the colour that "Custom" stands for.
   struct CustomColor {
@@ -189,7 +165,7 @@ void TDistributeConfigForm::CreateControls() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   for (int i = 0; i < kControlCount; ++i) {
     const ControlRow& row = kControls[i];
-    HWND parent = row.page == Page::kForm ? Handle() : pages_.page[static_cast<int>(row.page) - 1];
+    HWND parent = row.page == Page::kForm ? Handle() : pages_.Page(row.page);
     const char* windowClass = row.windowClass == config_controls::kRichEdit ? RichEditClass()
                                                                              : row.windowClass;
     Control& control = controls_[i];
@@ -207,16 +183,13 @@ void TDistributeConfigForm::CreateControls() {
       if (row.hint) control.label.hint = row.hint;
       SetWindowLongPtrA(control.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control.label));
     } else if (row.windowClass == config_controls::kImage) {
-      header_.banner = control.hwnd;
+      header_.Attach(Handle(), control.hwnd);
       SetWindowLongPtrA(control.hwnd, GWLP_USERDATA,
                         reinterpret_cast<LONG_PTR>(static_cast<HeaderWindowOwner*>(this)));
     } else if (row.windowClass == config_controls::kRichEdit) {
-      pages_.memo = control.hwnd;
+      memo_ = control.hwnd;
     }
-    if (row.id == ids::kPageControl) {
-      pages_.tabs = control.hwnd;
-      CreatePages();
-    }
+    if (row.id == ids::kPageControl) pages_.Create(control.hwnd, Handle());
     if (row.setup && control.hwnd) row.setup(control.hwnd);
   }
 
@@ -227,24 +200,7 @@ void TDistributeConfigForm::CreateControls() {
   for (const Control& control : controls_) {
     if (control.row->hint) AddHint(control.hwnd, control.row->hint);
   }
-  ShowPage(0);
-}
-
-void TDistributeConfigForm::CreatePages() {
-  for (int i = 0; i < kPageCount; ++i) {
-    TCITEMA item = {};
-    item.mask = TCIF_TEXT | TCIF_PARAM;
-    item.pszText = const_cast<char*>(kPages[i].tab);
-    item.lParam = i;
-    SendMessageA(pages_.tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
-    HWND page = CreateWindowExA(WS_EX_CONTROLPARENT, ids::kPageClass, "", WS_CHILD | WS_CLIPSIBLINGS, 0,
-                                0, 0, 0, pages_.tabs,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPages[i].id)),
-                                GetModuleHandleA(nullptr), nullptr);
-    // A page hands what its controls report to the form.
-    SetWindowLongPtrA(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Handle()));
-    pages_.page[i] = page;
-  }
+  pages_.Show(0);
 }
 
 void TDistributeConfigForm::Layout() {
@@ -294,18 +250,10 @@ void TDistributeConfigForm::Layout() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  // The pages fill the tab control's display area; the read-me fills its page.
-  RECT display;
-  GetClientRect(pages_.tabs, &display);
-  SendMessageA(pages_.tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-  for (HWND page : pages_.page) {
-    SetWindowPos(page, nullptr, display.left, display.top, display.right - display.left,
-                 display.bottom - display.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  const SIZE page = pages_.Layout();
   for (const Control& control : controls_) {
     if (control.row->sizing != Sizing::kFillPage || !control.hwnd) continue;
-    SetWindowPos(control.hwnd, nullptr, 0, 0, display.right - display.left,
-                 display.bottom - display.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control.hwnd, nullptr, 0, 0, page.cx, page.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   // The owner-drawn colour box matches the other drop-down lists, with room
@@ -320,7 +268,7 @@ void TDistributeConfigForm::Layout() {
     SendMessageA(color, CB_SETITEMHEIGHT, 0, item > least ? item : least);
   }
   if (tooltip_) SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(460));
-  RenderBanner();
+  header_.Render(dpi_);
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
@@ -411,132 +359,30 @@ config::ControlState TDistributeConfigForm::ReadControls() const {
   return state;
 }
 
-// The pages.
-
-void TDistributeConfigForm::ShowPage(int page) {
-  pages_.active = page;
-  for (int i = 0; i < kPageCount; ++i) ShowWindow(pages_.page[i], i == page ? SW_SHOW : SW_HIDE);
-  const int count = static_cast<int>(SendMessageA(pages_.tabs, TCM_GETITEMCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    TCITEMA item = {};
-    item.mask = TCIF_PARAM;
-    SendMessageA(pages_.tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
-    if (item.lParam == page) {
-      SendMessageA(pages_.tabs, TCM_SETCURSEL, i, 0);
-      return;
-    }
-  }
-}
-
-void TDistributeConfigForm::SwitchPage(int step) {
-  const int count = static_cast<int>(SendMessageA(pages_.tabs, TCM_GETITEMCOUNT, 0, 0));
-  if (count < 2) return;
-  const int current = static_cast<int>(SendMessageA(pages_.tabs, TCM_GETCURSEL, 0, 0));
-  const int next = ((current < 0 ? 0 : current) + step + count) % count;
-  TCITEMA item = {};
-  item.mask = TCIF_PARAM;
-  SendMessageA(pages_.tabs, TCM_GETITEMA, next, reinterpret_cast<LPARAM>(&item));
-  ShowPage(static_cast<int>(item.lParam));
-}
-
-void TDistributeConfigForm::ShowSelectedTab() {
-  const int current = static_cast<int>(SendMessageA(pages_.tabs, TCM_GETCURSEL, 0, 0));
-  TCITEMA item = {};
-  item.mask = TCIF_PARAM;
-  if (current >= 0 &&
-      SendMessageA(pages_.tabs, TCM_GETITEMA, current, reinterpret_cast<LPARAM>(&item))) {
-    ShowPage(static_cast<int>(item.lParam));
-  }
-}
-
 // Ctrl+Tab turns the pages, as in the system's property sheets.
 bool TDistributeConfigForm::PreTranslateMessage(MSG& msg) {
   if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || !(GetKeyState(VK_CONTROL) & 0x8000)) {
     return false;
   }
   if (!IsChild(Handle(), msg.hwnd)) return false;
-  SwitchPage((GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
+  pages_.Switch((GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
   return true;
 }
 
-// The header: the frame, the banner's picture and the transparent labels
-// drawn over both.
-
-void TDistributeConfigForm::PaintBelow(HWND child, HDC dc) {
-  RECT client;
-  GetClientRect(child, &client);
-  POINT origin = {0, 0};
-  MapWindowPoints(child, Handle(), &origin, 1);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-
-  // Shape1, the frame of the header.
-  {
-    const win::ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, std::max(1, Scale(1)), kShapeColor));
-    const win::ScopedSelection selectedPen(dc, pen.Get());
-    const win::ScopedSelection selectedBrush(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, Scale(kShapePlace.left) - origin.x, Scale(kShapePlace.top) - origin.y,
-              Scale(kShapePlace.right) - origin.x, Scale(kShapePlace.bottom) - origin.y);
-  }
-
-  // The banner's picture, where a label lies above it.
-  if (child != header_.banner && header_.bannerBitmap && IsWindowVisible(header_.banner)) {
-    RECT bannerRect;
-    GetWindowRect(header_.banner, &bannerRect);
-    MapWindowPoints(nullptr, child, reinterpret_cast<POINT*>(&bannerRect), 2);
-    CopyBannerBitmap(dc, bannerRect);
-  }
-}
-
-void TDistributeConfigForm::CopyBannerBitmap(HDC dc, const RECT& to) const {
-  const win::ScopedMemoryDc memory(CreateCompatibleDC(dc));
-  const win::ScopedSelection selected(memory.Get(), header_.bannerBitmap.Get());
-  BitBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, memory.Get(), 0, 0, SRCCOPY);
-}
-
 void TDistributeConfigForm::PaintLabel(HWND label, HDC dc) {
-  PaintBelow(label, dc);
   const Control* control = Find(label);
-  if (!control) return;
-  const std::string text = WindowTextOf(label);
-  RECT client;
-  GetClientRect(label, &client);
-  const win::ScopedSelection font(dc, fonts_[control->font]);
-  SetBkMode(dc, TRANSPARENT);
-  const COLORREF color = control->label.color;
-  SetTextColor(dc, color == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : color);
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &client,
-            DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT);
-}
-
-void TDistributeConfigForm::RenderBanner() {
-  header_.bannerBitmap.Reset();
-  if (header_.bannerPicture.Empty() || !header_.banner) return;
-  RECT client;
-  GetClientRect(header_.banner, &client);
-  const win::ScopedWindowDc screen(header_.banner);
-  header_.bannerBitmap.Reset(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
-  const win::ScopedMemoryDc memory(CreateCompatibleDC(screen.Get()));
-  const win::ScopedSelection selected(memory.Get(), header_.bannerBitmap.Get());
-  // Transparent parts of icons and GIF pictures show the header beneath.
-  PaintBelow(header_.banner, memory.Get());
-  header_.bannerPicture.Draw(memory.Get(), client);
-}
-
-void TDistributeConfigForm::PaintBanner(HDC dc) {
-  if (!header_.bannerBitmap) {
-    PaintBelow(header_.banner, dc);
+  if (!control) {
+    header_.PaintBelow(label, dc);
     return;
   }
-  RECT client;
-  GetClientRect(header_.banner, &client);
-  CopyBannerBitmap(dc, client);
+  header_.PaintLabel(label, dc, fonts_[control->font], control->label.color);
 }
 
 // Event handlers.
 
 void TDistributeConfigForm::FormShow() {
   const TSaverSetting& s = SaverSetting;
-  ShowPage(0);
+  pages_.Show(0);
   HWND author = Item(ids::kAuthorLabel);
   HWND website = Item(ids::kWebsiteLabel);
   SetWindowTextA(author, s.Author.c_str());
@@ -545,9 +391,9 @@ void TDistributeConfigForm::FormShow() {
   SetWindowTextA(Item(ids::kTitleLabel), s.ScrName.c_str());
 
   // A read-me that cannot be read leaves the page empty; the dialog still opens.
-  LoadReadme(pages_.memo, InstallFolder + "readme.txt");
-  if (pages_.memo) {
-    SendMessageA(pages_.memo, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[kFormFont]), TRUE);
+  LoadReadme(memo_, InstallFolder + "readme.txt");
+  if (memo_) {
+    SendMessageA(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[kFormFont]), TRUE);
   }
 
   ShowControls(config::ControlsFromSettings(s, custom_.color));
@@ -558,12 +404,10 @@ void TDistributeConfigForm::FormShow() {
   ShowWindow(Item(ids::kBuilderSiteLabel), poweredBy ? SW_SHOW : SW_HIDE);
 
   if (s.NoUserSetting) {
-    const config::PageTabs tabs = config::PageTabsFor(
-        true, pages_.memo == nullptr || GetWindowTextLengthA(pages_.memo) == 0);
-    for (int i = kPageCount - 1; i >= 0; --i) {
-      if (!tabs.visible[i]) SendMessageA(pages_.tabs, TCM_DELETEITEM, i, 0);
-    }
-    ShowPage(tabs.activePage);
+    const config::PageTabs tabs =
+        config::PageTabsFor(true, memo_ == nullptr || GetWindowTextLengthA(memo_) == 0);
+    pages_.RemoveTabs(tabs);
+    pages_.Show(tabs.activePage);
   }
 
   if (tooltip_) SendMessageA(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, kHintPauseMs);
@@ -591,7 +435,7 @@ void TDistributeConfigForm::FormShow() {
   // The banner.
   std::string bannerFile;
   const bool resolved = ResolveBannerImage(bannerFile);
-  HWND banner = header_.banner;
+  HWND banner = header_.Banner();
   switch (config::BannerActionFor(resolved, s.Build_UseBanner)) {
     case config::BannerAction::KeepEmpty:
       break;
@@ -599,7 +443,7 @@ void TDistributeConfigForm::FormShow() {
       ShowWindow(banner, SW_HIDE);
       break;
     case config::BannerAction::Load:
-      if (!header_.bannerPicture.Load(bannerFile)) {
+      if (!header_.LoadPicture(bannerFile)) {
         ShowWindow(banner, SW_HIDE);
         break;
       }
@@ -608,7 +452,7 @@ void TDistributeConfigForm::FormShow() {
       }
       AddHint(banner, s.Build_BannerTips);
       ShowWindow(banner, SW_SHOW);
-      header_.bannerHand = !s.Build_BannerURL.empty();
+      header_.SetHand(!s.Build_BannerURL.empty());
       break;
   }
 
@@ -679,7 +523,7 @@ void TDistributeConfigForm::OnShow() {
 void TDistributeConfigForm::OnDestroy() {
   // The controls go with the window; what they drew with need not wait for
   // the form object.
-  header_.bannerBitmap.Reset();
+  header_.Release();
   fonts_.Clear();
 }
 
@@ -695,7 +539,7 @@ LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(Handle(), &ps);
-      PaintBelow(Handle(), dc);
+      header_.PaintBelow(Handle(), dc);
       EndPaint(Handle(), &ps);
       return 0;
     }
@@ -756,8 +600,8 @@ LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
     }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->hwndFrom == pages_.tabs && header->code == TCN_SELCHANGE) {
-        ShowSelectedTab();
+      if (header->hwndFrom == pages_.Tabs() && header->code == TCN_SELCHANGE) {
+        pages_.ShowSelected();
         return 0;
       }
       break;
@@ -782,8 +626,8 @@ LRESULT TDistributeConfigForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
       SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-      if (pages_.memo) {
-        SendMessageA(pages_.memo, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[kFormFont]), TRUE);
+      if (memo_) {
+        SendMessageA(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[kFormFont]), TRUE);
       }
       return 0;
     }

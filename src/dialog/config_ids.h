@@ -18,9 +18,9 @@ inline constexpr int kTitleLabel = 1002;    // title_label
 inline constexpr int kAuthorLabel = 1003;   // AuthorLabel
 inline constexpr int kWebsiteLabel = 1004;  // WebsiteLabel
 inline constexpr int kPageControl = 1005;   // PageControl1 (tab control)
-inline constexpr int kPoweredByLabel = 1006;   // _Textvantomi "- Powered by"
-inline constexpr int kBuilderSiteLabel = 1007; // _TextWebsite
-inline constexpr int kOkButton = 1;            // _BtnOK ("&OK", default button)
+inline constexpr int kPoweredByLabel = 1006;   // TextVantomi "- Powered by"
+inline constexpr int kBuilderSiteLabel = 1007; // TextWebsite
+inline constexpr int kOkButton = 1;            // BtnOK ("&OK", default button)
 inline constexpr int kCancelButton = 1009;     // Button1 ("&Cancel"; Esc is not bound)
 
 // The pages, children of the tab control, in page order.
