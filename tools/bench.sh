@@ -26,30 +26,27 @@ else
 fi
 
 if configure win64 && cmake --build --preset win64 -j2 --target benchmarks; then
-  programs=(build/win64/bench_*.exe)
-  if [ -e "${programs[0]}" ]; then
-    WINE_ENV_SCREEN=1920x1080 wine_env_start "$PWD/build/wineprefix"
-    for program in "${programs[@]}"; do
-      name=$(basename "$program" .exe)
-      echo "==> $name (Wine)"
-      # Thousands of fixture files are made far quicker outside Wine: a
-      # bench with a tests/bench/<name>_fixtures.py gets their folder.
-      if [ -f "tests/bench/${name}_fixtures.py" ]; then
-        fixtures=$PWD/build/bench-fixtures/$name
-        python3 "tests/bench/${name}_fixtures.py" "$fixtures" || status=1
-        wine "$program" "$(winepath -w "$fixtures")\\" </dev/null || status=1
-      else
-        wine "$program" </dev/null || status=1
-      fi
-      # A bench that names FLASHSAVER_BENCH_TWO_MONITORS runs again on two
-      # monitors (tools/two-monitors.sh).
-      if grep -q FLASHSAVER_BENCH_TWO_MONITORS "tests/bench/${name}_win.cpp" 2>/dev/null; then
-        echo "==> $name (Wine, two monitors)"
-        tools/two-monitors.sh wine "$program" </dev/null || status=1
-      fi
-    done
-    wine_env_stop
-  fi
+  WINE_ENV_SCREEN=1920x1080 wine_env_start "$PWD/build/wineprefix"
+  for program in build/win64/bench_*.exe; do
+    name=$(basename "$program" .exe)
+    echo "==> $name (Wine)"
+    # Thousands of fixture files are made far quicker outside Wine: a
+    # bench with a tests/bench/<name>_fixtures.py gets their folder.
+    if [ -f "tests/bench/${name}_fixtures.py" ]; then
+      fixtures=$PWD/build/bench-fixtures/$name
+      python3 "tests/bench/${name}_fixtures.py" "$fixtures" || status=1
+      wine "$program" "$(winepath -w "$fixtures")\\" </dev/null || status=1
+    else
+      wine "$program" </dev/null || status=1
+    fi
+    # A bench that names FLASHSAVER_BENCH_TWO_MONITORS runs again on two
+    # monitors (tools/two-monitors.sh).
+    if grep -q FLASHSAVER_BENCH_TWO_MONITORS "tests/bench/${name}_win.cpp" 2>/dev/null; then
+      echo "==> $name (Wine, two monitors)"
+      tools/two-monitors.sh wine "$program" </dev/null || status=1
+    fi
+  done
+  wine_env_stop
 else
   status=1
 fi

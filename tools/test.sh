@@ -44,7 +44,7 @@ if step "build native" build_preset native; then
   count_ctest build/ctest-native.log "native tests"
 fi
 
-if [ -f tests/fuzz/CMakeLists.txt ] && step "build fuzz" build_preset fuzz; then
+if step "build fuzz" build_preset fuzz; then
   step "fuzz (${FUZZ_SECONDS}s each)" tools/fuzz.sh "$FUZZ_SECONDS" && passed=$((passed + 1))
 fi
 

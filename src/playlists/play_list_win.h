@@ -2,28 +2,30 @@
 // against the real file system.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-// Fills list (one of the five lists of SaverSetting, which decides its rules)
-// from the list section of the settings file. Call after LoadSettings.
-void BuildPlayList(const std::string& section, std::vector<std::string>& list);
-// Shuffles the lists of SaverSetting whose sequence setting is 2.
-void ApplyStartOrder();
+#include "playlists/file_probe_cache.h"
+#include "playlists/list_entry_win.h"
+#include "playlists/play_list.h"
 
-// While one lives, the lists built share their folder listings: the five
-// lists of the start sequence mostly name the same few folders. Files are not
-// looked at again while it lives, so keep it to one start-up.
+// The file system as the list builds of one start-up see it: the five lists
+// mostly name the same few folders, so they share their folder listings.
+// Files are not looked at again while it lives, so keep it to one start-up.
 class SharedFolderListings {
  public:
-  SharedFolderListings();
-  ~SharedFolderListings();
+  SharedFolderListings() = default;
   SharedFolderListings(const SharedFolderListings&) = delete;
   SharedFolderListings& operator=(const SharedFolderListings&) = delete;
 
-  struct Listings;  // the file system behind the shared listings
+  FileSystemProbe& Files() { return cache_; }
 
  private:
-  std::unique_ptr<Listings> listings_;
+  Win32FileSystem system_;
+  CachedFileProbe cache_{system_, system_};
 };
+
+// Fills list from the list section of the settings file by the rules of its
+// kind. Call after LoadSettings.
+void BuildPlayList(const std::string& section, PlayListKind kind, SharedFolderListings& listings,
+                   std::vector<std::string>& list);

@@ -13,7 +13,6 @@
 #include "preview/preview_model.h"
 #include "settings/settings_location.h"
 #include "settings/saver_settings.h"
-#include "startup/run_state.h"
 
 namespace {
 
@@ -36,8 +35,8 @@ class PreviewForm : public ui::Form {
       : className_(className), caption_(caption), left_(left), top_(top), width_(width),
         height_(height) {}
 
-  bool CreateInPreviewArea() {
-    parent_ = HandleFromInt(SaverRunState.ParentWindow);
+  bool CreateInPreviewArea(HWND area) {
+    parent_ = area;
     dpi_ = WindowDpi(parent_);
     ui::FormParams params;
     params.className = className_;
@@ -239,17 +238,15 @@ bool HasStaticPreview() {
   return ResolveListEntry(SaverSetting.Build_StaticImage);
 }
 
-std::unique_ptr<ui::Form> CreatePreviewForm(bool staticPreview) {
+std::unique_ptr<ui::Form> CreatePreviewForm(HWND previewArea, bool staticPreview) {
   // A handle that names no window leaves nothing to draw into.
-  if (SaverRunState.ParentWindow != 0 && !IsWindow(HandleFromInt(SaverRunState.ParentWindow))) {
-    return nullptr;
-  }
+  if (previewArea && !IsWindow(previewArea)) return nullptr;
   if (staticPreview) {
     auto form = std::make_unique<TCommercePreviewForm>();
-    if (!form->CreateInPreviewArea()) return nullptr;
+    if (!form->CreateInPreviewArea(previewArea)) return nullptr;
     return form;
   }
   auto form = std::make_unique<TOtherPreviewForm>();
-  if (!form->CreateInPreviewArea()) return nullptr;
+  if (!form->CreateInPreviewArea(previewArea)) return nullptr;
   return form;
 }

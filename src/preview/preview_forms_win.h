@@ -5,4 +5,6 @@
 #include "ui/form_win.h"
 
 bool HasStaticPreview();
-std::unique_ptr<ui::Form> CreatePreviewForm(bool staticPreview);
+// previewArea: the Display Properties window of /p; without one the preview
+// opens as a window of its own. nullptr when previewArea names no window.
+std::unique_ptr<ui::Form> CreatePreviewForm(HWND previewArea, bool staticPreview);

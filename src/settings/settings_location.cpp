@@ -2,11 +2,6 @@
 
 #include "common/text.h"
 
-std::string SaverName;
-std::string SaverFolder;
-std::string SettingsFileName;
-std::string InstallFolder;
-
 namespace {
 
 const char kSaverKeyPrefix[] = "Software\\Kestrune\\";

@@ -1,7 +1,6 @@
 #include "show/password_win.h"
 
 #include "common/windows_win.h"
-#include "startup/run_state.h"
 
 namespace {
 
@@ -44,13 +43,13 @@ bool VerifyExitPassword(HWND window, bool cursorHidden) {
   return allowed;
 }
 
-int32_t ChangeSaverPassword() {
+int32_t ChangeSaverPassword(HWND owner) {
   int32_t result = -1;
   HMODULE library = LoadSystemLibrary("MPR.DLL");
   if (!library) return result;
   using ChangeFn = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
   if (auto change = LibraryFunction<ChangeFn>(library, "PwdChangePasswordA")) {
-    result = static_cast<int32_t>(change("SCRSAVE", HandleFromInt(SaverRunState.ParentWindow), 0, 0));
+    result = static_cast<int32_t>(change("SCRSAVE", owner, 0, 0));
   }
   FreeLibrary(library);
   return result;

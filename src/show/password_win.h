@@ -11,6 +11,6 @@
 // dialog and hidden again after it.
 bool VerifyExitPassword(HWND window, bool cursorHidden);
 
-// The Windows 9x screen-saver password change for the owner window of /a;
-// -1 when the system's change function could not be called.
-int32_t ChangeSaverPassword();
+// The Windows 9x screen-saver password change, its dialog owned by owner (the
+// window of /a); -1 when the system's change function could not be called.
+int32_t ChangeSaverPassword(HWND owner);

@@ -157,7 +157,7 @@ class TFlashFullscreenForm : public ui::Form {
       StartShow();
       return;
     }
-    SetSaverRunning(false, !SaverSetting.ShowCursor);
+    SetSaverRunning(true, !SaverSetting.ShowCursor);
     const int32_t limit =
         StallLimitSeconds(currentMovie_, SaverSetting.FlashStopTime, SaverSetting.FlashDownloadTime);
     const std::optional<int32_t> frame =
@@ -202,14 +202,14 @@ class TFlashFullscreenForm : public ui::Form {
     }
   }
 
-  void SetSaverRunning(bool ended, bool adjustCursor) {
+  void SetSaverRunning(bool running, bool adjustCursor) {
     UINT scratch = 0;
-    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, ended ? 0 : 1, &scratch, 0);
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, running ? 1 : 0, &scratch, 0);
     if (!adjustCursor) return;
-    if (ended) {
-      cursor_.Reveal();
-    } else {
+    if (running) {
       cursor_.RunningTick(true);
+    } else {
+      cursor_.Reveal();
     }
   }
 
@@ -229,7 +229,7 @@ class TFlashFullscreenForm : public ui::Form {
     if (displayNotification_) UnregisterPowerSettingNotification(displayNotification_);
     displayNotification_ = nullptr;
     if (SaverSetting.FlashMute) MuteWaveOut(false);
-    SetSaverRunning(true, true);
+    SetSaverRunning(false, true);
     StopTimer(kTimer1);
     started_ = false;
     flashControl_.reset();

@@ -5,16 +5,15 @@
 #include "common/windows_win.h"
 #include "show/password_win.h"
 #include "startup/prepare_saver_win.h"
-#include "startup/run_state.h"
 #include "startup/saver_forms_win.h"
 #include "ui/application_win.h"
 
 namespace {
 
-void RunMainForm() {
+void RunMainForm(const TSaverRunState& state) {
   ui::Application& app = ui::Application::Instance();
   app.Initialize();
-  std::unique_ptr<ui::Form> form = CreateMainForm(SaverRunState.RunMode);
+  std::unique_ptr<ui::Form> form = CreateMainForm(state);
   if (!form || !form->Handle()) return;
   app.SetMainForm(form.get());
   app.Run();
@@ -33,19 +32,20 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return 0;
   }
 
-  SaverRunState = ParseCommandLine(SplitCommandLine(GetCommandLineA()),
-                                   [] { return reinterpret_cast<uintptr_t>(GetForegroundWindow()); });
+  const TSaverRunState state = ParseCommandLine(
+      SplitCommandLine(GetCommandLineA()),
+      [] { return reinterpret_cast<uintptr_t>(GetForegroundWindow()); });
   PrepareSaver();
 
-  if (SaverRunState.RunMode == rmChangePassword) {
-    if (SaverRunState.ParentWindow != 0) ChangeSaverPassword();
+  if (state.RunMode == rmChangePassword) {
+    if (state.ParentWindow != 0) ChangeSaverPassword(HandleFromInt(state.ParentWindow));
     return 0;
   }
 
-  RunMainForm();
+  RunMainForm(state);
 
-  if (SaverRunState.RunMode == rmShow && SaverRunState.PreviousForegroundWindow != 0) {
-    SetForegroundWindow(reinterpret_cast<HWND>(SaverRunState.PreviousForegroundWindow));
+  if (state.RunMode == rmShow && state.PreviousForegroundWindow != 0) {
+    SetForegroundWindow(reinterpret_cast<HWND>(state.PreviousForegroundWindow));
   }
   return 0;
 }

@@ -1,6 +1,5 @@
 #include "startup/prepare_saver_win.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,11 +35,21 @@ void LoadDefaults() {
   });
 }
 
-void BuildList(const char* section, std::vector<std::string>& list) {
-  if (!Guarded([&] { BuildPlayList(section, list); })) {
+void BuildList(const char* section, PlayListKind kind, SharedFolderListings& listings,
+               std::vector<std::string>& list) {
+  if (!Guarded([&] { BuildPlayList(section, kind, listings, list); })) {
     list.clear();
     list.shrink_to_fit();
   }
+}
+
+void BuildLists() {
+  SharedFolderListings listings;
+  BuildList("Pictures", PlayListKind::Pictures, listings, SaverSetting.PicturesList);
+  BuildList("Music", PlayListKind::Music, listings, SaverSetting.MusicList);
+  BuildList("Flash", PlayListKind::Flash, listings, SaverSetting.FlashList);
+  BuildList("Video", PlayListKind::Video, listings, SaverSetting.VideoList);
+  BuildList("Web", PlayListKind::Web, listings, SaverSetting.WebList);
 }
 
 }  // namespace
@@ -49,13 +58,6 @@ void PrepareSaver() {
   Guarded(SeedSaverRandom);
   Guarded(LocateSettings);
   if (!Guarded(LoadSettings)) LoadDefaults();
-  std::unique_ptr<SharedFolderListings> listings;
-  Guarded([&] { listings = std::make_unique<SharedFolderListings>(); });
-  BuildList("Pictures", SaverSetting.PicturesList);
-  BuildList("Music", SaverSetting.MusicList);
-  BuildList("Flash", SaverSetting.FlashList);
-  BuildList("Video", SaverSetting.VideoList);
-  BuildList("Web", SaverSetting.WebList);
-  listings.reset();
-  Guarded(ApplyStartOrder);
+  BuildLists();
+  Guarded([] { ApplyStartOrder(SaverSetting); });
 }

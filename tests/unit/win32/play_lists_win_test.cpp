@@ -262,15 +262,18 @@ TEST_F(SaverListsTest, FlashListFromItsSection) {
   list = {"left over"};
   {
     SharedFolderListings listings;
-    BuildPlayList("Flash", list);
+    BuildPlayList("Flash", PlayListKind::Flash, listings, list);
     // The same section again gives the same list, listings shared or not.
     std::vector<std::string> again;
-    BuildPlayList("flash", SaverSetting.FlashList);
-    again = SaverSetting.FlashList;
+    BuildPlayList("flash", PlayListKind::Flash, listings, again);
+    EXPECT_EQ(again, list);
+    SharedFolderListings fresh;
+    BuildPlayList("flash", PlayListKind::Flash, fresh, again);
     EXPECT_EQ(again, list);
   }
   EXPECT_EQ(list, (std::vector<std::string>{dir.Path() + "builder\\sample\\intro.swf", s + "a=b.swf"}));
-  BuildPlayList("Web", list);
+  SharedFolderListings listings;
+  BuildPlayList("Web", PlayListKind::Flash, listings, list);
   EXPECT_TRUE(list.empty());
 }
 
@@ -292,7 +295,8 @@ TEST_F(SaverListsTest, WebListExpandsShortcutFolders) {
   dir.AddFile("links\\res.swf");
   Load("[Web]\r\n" + w + "=1\r\n(Resource) " + w + "res.swf=1\r\n(External) " + w + "res.swf=1\r\n");
   std::vector<std::string>& list = SaverSetting.WebList;
-  BuildPlayList("Web", list);
+  SharedFolderListings listings;
+  BuildPlayList("Web", PlayListKind::Web, listings, list);
   std::vector<std::string> sorted = list;
   ASSERT_EQ(sorted.size(), 6u);
   EXPECT_EQ(sorted.back(), "(External) " + w + "res.swf");

@@ -1,3 +1,0 @@
-#include "startup/run_state.h"
-
-TSaverRunState SaverRunState;
