@@ -12,7 +12,11 @@ mkdir -p build
 status=0
 
 configure() {  # preset
-  cmake --preset "$1" >"build/configure-$1.log" 2>&1 || { cat "build/configure-$1.log"; return 1; }
+  # A folder configured against a toolchain file that has since gone only
+  # configures afresh.
+  cmake --preset "$1" >"build/configure-$1.log" 2>&1 ||
+    cmake --preset "$1" --fresh >"build/configure-$1.log" 2>&1 ||
+    { cat "build/configure-$1.log"; return 1; }
 }
 
 if configure bench && cmake --build --preset bench -j2 --target benchmarks; then

@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine-env.sh
 tools/setup.sh
-cmake --preset win64 >/dev/null && cmake --build --preset win64
+{ cmake --preset win64 >/dev/null || cmake --preset win64 --fresh >/dev/null; }
+cmake --build --preset win64
 
 demo=build/demo
 rm -rf "$demo" && mkdir -p "$demo"

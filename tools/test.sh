@@ -32,7 +32,11 @@ step() {  # name command...
 }
 
 build_preset() {
-  cmake --preset "$1" >"build/configure-$1.log" 2>&1 || { cat "build/configure-$1.log"; return 1; }
+  # A folder configured against a toolchain file that has since gone only
+  # configures afresh.
+  cmake --preset "$1" >"build/configure-$1.log" 2>&1 ||
+    cmake --preset "$1" --fresh >"build/configure-$1.log" 2>&1 ||
+    { cat "build/configure-$1.log"; return 1; }
   cmake --build --preset "$1"
 }
 
