@@ -6,6 +6,7 @@
 #include "common/dpi_win.h"
 #include "common/files_win.h"
 #include "common/picture_win.h"
+#include "common/scoped_win.h"
 #include "common/shell_win.h"
 #include "common/windows_win.h"
 #include "playlists/list_entry_win.h"
@@ -31,6 +32,8 @@ HWND HiddenOwner() {
 // placed so that only its client area shows, and gone with the area.
 class PreviewForm : public ui::Form {
  public:
+  using Font = win::ScopedGdiObject<HFONT>;
+
   PreviewForm(const char* className, const char* caption, int left, int top, int width, int height)
       : className_(className), caption_(caption), left_(left), top_(top), width_(width),
         height_(height) {}
@@ -63,10 +66,10 @@ class PreviewForm : public ui::Form {
  protected:
   int Scale(int pixels) const { return ScaleDesignPixels(pixels, dpi_); }
 
-  HFONT MakeFont(int height, bool bold) const {
-    return CreateFontA(-Scale(height), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+  Font MakeFont(int height, bool bold) const {
+    return Font(CreateFontA(-Scale(height), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_SWISS, "MS Sans Serif"));
   }
 
   HWND AddLabel(int id, const std::string& text, int left, int top, int width, int height,
@@ -124,18 +127,14 @@ std::string SaverNameForPreview() { return SaverNameFor(ExePath(), ShellDisplayN
 class TOtherPreviewForm : public PreviewForm {
  public:
   TOtherPreviewForm() : PreviewForm("TOtherPreviewForm", "OtherPreviewForm", 360, 233, 517, 392) {}
-  ~TOtherPreviewForm() override {
-    DeleteObject(nameFont_);
-    DeleteObject(linkFont_);
-  }
 
  protected:
   void OnCreate() override {
     nameFont_ = MakeFont(11, true);
     linkFont_ = MakeFont(11, false);
-    AddLabel(kPreviewLabel1, "", 8, 12, 143, 79, WS_VISIBLE, nameFont_);
+    AddLabel(kPreviewLabel1, "", 8, 12, 143, 79, WS_VISIBLE, nameFont_.Get());
     const std::string caption = PoweredByCaption();
-    label2_ = AddLabel(kPreviewLabel2, caption, 36, 95, 0, 0, SS_NOTIFY, linkFont_);
+    label2_ = AddLabel(kPreviewLabel2, caption, 36, 95, 0, 0, SS_NOTIFY, linkFont_.Get());
     SizeToText(label2_, caption);
   }
 
@@ -165,12 +164,12 @@ class TOtherPreviewForm : public PreviewForm {
 
  private:
   void SizeToText(HWND label, const std::string& text) {
-    HDC dc = GetDC(label);
-    HGDIOBJ old = SelectObject(dc, linkFont_);
     SIZE size = {};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
+    {
+      const win::ScopedWindowDc dc(label);
+      const win::ScopedSelection font(dc.Get(), linkFont_.Get());
+      GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+    }
     SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
   }
 
@@ -187,8 +186,8 @@ class TOtherPreviewForm : public PreviewForm {
     SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   }
 
-  HFONT nameFont_ = nullptr;
-  HFONT linkFont_ = nullptr;
+  Font nameFont_;
+  Font linkFont_;
   HWND label2_ = nullptr;
   HWND tooltip_ = nullptr;
   std::string hint_;
@@ -198,13 +197,12 @@ class TCommercePreviewForm : public PreviewForm {
  public:
   TCommercePreviewForm()
       : PreviewForm("TCommercePreviewForm", "CommercePreviewForm", 262, 129, 696, 480) {}
-  ~TCommercePreviewForm() override { DeleteObject(nameFont_); }
 
  protected:
   void OnCreate() override {
     nameFont_ = MakeFont(13, true);
-    AddLabel(kPreviewImage1, "", 4, 4, 152, 112, WS_VISIBLE | SS_OWNERDRAW, nameFont_);
-    AddLabel(kPreviewLabel1, "", 8, 8, 143, 79, 0, nameFont_);
+    AddLabel(kPreviewImage1, "", 4, 4, 152, 112, WS_VISIBLE | SS_OWNERDRAW, nameFont_.Get());
+    AddLabel(kPreviewLabel1, "", 8, 8, 143, 79, 0, nameFont_.Get());
   }
 
   void OnShow() override {
@@ -227,7 +225,7 @@ class TCommercePreviewForm : public PreviewForm {
   }
 
  private:
-  HFONT nameFont_ = nullptr;
+  Font nameFont_;
   Picture picture_;
 };
 

@@ -1,29 +1,31 @@
 #include "show/password_win.h"
 
+#include "common/registry_win.h"
+#include "common/scoped_win.h"
 #include "common/windows_win.h"
 
 namespace {
 
+struct LibraryTraits {
+  using Type = HMODULE;
+  static HMODULE None() { return nullptr; }
+  static bool Valid(HMODULE h) { return h != nullptr; }
+  static bool Free(HMODULE h) { return FreeLibrary(h) != FALSE; }
+};
+// The password libraries are needed only for one call: loaded, used, freed.
+using ScopedLibrary = win::Scoped<LibraryTraits>;
+
 // Whether the user has asked for a screen-saver password. Anything but a
 // 32-bit number counts as no.
 bool PasswordInUse() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\desktop", 0, KEY_QUERY_VALUE, &key) !=
-      ERROR_SUCCESS) {
-    return false;
-  }
-  DWORD type = 0;
-  DWORD value = 0;
-  DWORD size = sizeof(value);
-  const LONG result = RegQueryValueExA(key, "ScreenSaveUsePassword", nullptr, &type,
-                                       reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(value) && value != 0;
+  win::RegistryKey key;
+  if (key.Open(HKEY_CURRENT_USER, "Control Panel\\desktop") != ERROR_SUCCESS) return false;
+  return key.ReadNumber("ScreenSaveUsePassword").value_or(0) != 0;
 }
 
 template <typename Fn>
-Fn LibraryFunction(HMODULE library, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+Fn LibraryFunction(const ScopedLibrary& library, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library.Get(), name)));
 }
 
 }  // namespace
@@ -32,25 +34,21 @@ bool VerifyExitPassword(HWND window, bool cursorHidden) {
   if (!PasswordInUse()) return true;
   if (cursorHidden) ShowCursor(TRUE);
   bool allowed = true;
-  if (HMODULE library = LoadSystemLibrary("PASSWORD.CPL")) {
+  if (ScopedLibrary library{LoadSystemLibrary("PASSWORD.CPL")}) {
     using VerifyFn = BOOL(WINAPI*)(HWND);
     if (auto verify = LibraryFunction<VerifyFn>(library, "VerifyScreenSavePwd")) {
       allowed = (static_cast<DWORD>(verify(window)) & 0xFF) != 0;
     }
-    FreeLibrary(library);
   }
   if (cursorHidden) ShowCursor(FALSE);
   return allowed;
 }
 
 int32_t ChangeSaverPassword(HWND owner) {
-  int32_t result = -1;
-  HMODULE library = LoadSystemLibrary("MPR.DLL");
-  if (!library) return result;
+  const ScopedLibrary library{LoadSystemLibrary("MPR.DLL")};
+  if (!library) return -1;
   using ChangeFn = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
-  if (auto change = LibraryFunction<ChangeFn>(library, "PwdChangePasswordA")) {
-    result = static_cast<int32_t>(change("SCRSAVE", owner, 0, 0));
-  }
-  FreeLibrary(library);
-  return result;
+  auto change = LibraryFunction<ChangeFn>(library, "PwdChangePasswordA");
+  if (!change) return -1;
+  return static_cast<int32_t>(change("SCRSAVE", owner, 0, 0));
 }

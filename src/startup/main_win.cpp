@@ -2,6 +2,7 @@
 // /a HWND (or nothing) and it runs exactly one thing.
 #include <windows.h>
 
+#include "common/scoped_win.h"
 #include "common/windows_win.h"
 #include "show/password_win.h"
 #include "startup/prepare_saver_win.h"
@@ -24,13 +25,10 @@ void RunMainForm(const TSaverRunState& state) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearchToSystemFolder();
 
-  // One copy at a time, whatever the mode: the handle stays open for the life
-  // of the process and the system removes the mutex with it.
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, "kestrunescreensaverflash");
-  if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex);
-    return 0;
-  }
+  // One copy at a time, whatever the mode: the handle stays open until the
+  // saver ends, and the system removes the mutex with it.
+  const win::ScopedHandle mutex(CreateMutexA(nullptr, FALSE, "kestrunescreensaverflash"));
+  if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
   const TSaverRunState state = ParseCommandLine(
       SplitCommandLine(GetCommandLineA()),
