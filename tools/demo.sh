@@ -37,7 +37,7 @@ else
   config=$!
   dialog=
   for _ in $(seq 1 100); do
-    dialog=$(xdotool search --name '^Flash Saver Setting$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
+    dialog=$(xdotool search --name '^Flash Saver Setting' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
     sleep 0.2
   done
   sleep 1
