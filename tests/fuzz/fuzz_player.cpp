@@ -1,10 +1,17 @@
-// The whole player takes whatever a movie file holds: read, load, play a few
-// frames and draw each on a small stage.
+// The whole player takes whatever a movie file holds, as the saver runs it:
+// read, load, its scripts and its sound, play frames and draw each on a small
+// stage, then jump back. Every run must end by the limits, whatever the
+// movie's scripts loop or make.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "player/avm1/movie_scripts.h"
 #include "player/movie_loader.h"
 #include "player/renderer.h"
+#include "player/sound/mixer.h"
+#include "player/sound/movie_sound.h"
+#include "player/sound/mp3_decoder.h"
 #include "raster/surface.h"
 #include "swf/movie.h"
 
@@ -18,13 +25,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   player::MovieLimits limits;
   limits.maxObjects = 5000;
   loaded->SetLimits(limits);
-  raster::Surface surface(64, 48);
-  player::Renderer renderer;
-  for (int i = 0; i < 4; ++i) {
-    loaded->Advance();
-    renderer.Render(*loaded, surface, i == 0);
+
+  // Smaller script budgets than a real show's keep each run short; the code
+  // paths are the same.
+  avm1::Limits scriptLimits;
+  scriptLimits.actionsPerFrame = 20000;
+  scriptLimits.maxObjects = 20000;
+  scriptLimits.maxStringBytes = 1 << 20;
+  scriptLimits.maxArrayLength = 1 << 16;
+  scriptLimits.maxStackValues = 4096;
+  scriptLimits.maxScriptClips = 64;
+  sound::Mixer mixer(sound::CreateSystemMp3Decoder);
+  sound::MovieSound sound(mixer);
+  sound.SetClockOutput([](const int16_t*, size_t) {});
+  {
+    avm1::MovieScripts scripts(*loaded, [](const std::string&) {}, scriptLimits);
+    loaded->SetScriptHost(&scripts);
+    loaded->SetSoundSink(&sound);
+    sound.MovieLoaded(*loaded);
+
+    raster::Surface surface(64, 48);
+    player::Renderer renderer;
+    for (int i = 0; i < 4; ++i) {
+      loaded->Advance();
+      renderer.Render(*loaded, surface, i == 0);
+    }
+    loaded->GotoFrame(loaded->Root(), 1, false);
+    renderer.Render(*loaded, surface);
+    sound.FlushClock();
+    mixer.StopAll();
+    loaded->SetSoundSink(nullptr);
+    loaded->SetScriptHost(nullptr);
   }
-  loaded->GotoFrame(loaded->Root(), 1, false);
-  renderer.Render(*loaded, surface);
   return 0;
 }
