@@ -3,8 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "player/avm1/vm.h"
+
+namespace sound {
+struct FinishedSound;
+}
 
 namespace avm1 {
 
@@ -15,6 +20,11 @@ void InstallMathDateBuiltins(Vm& vm); // Math, Date
 void InstallClipBuiltins(Vm& vm);     // MovieClip, TextField
 void InstallMiscBuiltins(Vm& vm);     // Key, Mouse, Stage, System, SharedObject, Color
 void InstallGeomBuiltins(Vm& vm);     // flash.geom: Point, Rectangle, Matrix
+void InstallSoundBuiltins(Vm& vm);    // Sound
+
+// Calls onSoundComplete of each Sound object one of whose starts is among
+// the finished sounds (once a frame, from the player).
+void NotifySoundsFinished(Vm& vm, const std::vector<sound::FinishedSound>& finished);
 
 inline Value Arg(const Args& args, size_t i) { return i < args.size() ? args[i] : Value(); }
 

@@ -5,8 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace sound {
+class SoundObject;
+}
 
 namespace avm1 {
 
@@ -139,6 +144,12 @@ class Host {
   }
   virtual void LoadMovie(ClipId target, const std::string& relativePath) { (void)target; (void)relativePath; }
   virtual void UnloadMovie(ClipId target) { (void)target; }
+
+  // Sound. A script's Sound object acts through its own SoundObject (target
+  // kNoClip: the whole movie); nullptr from a host without sound, and then
+  // the object does nothing. stopAllSounds silences the movie.
+  virtual std::shared_ptr<sound::SoundObject> NewSound(ClipId target) { (void)target; return nullptr; }
+  virtual void StopAllSounds() {}
 };
 
 }  // namespace avm1

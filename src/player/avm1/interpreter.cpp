@@ -220,7 +220,8 @@ Flow Interpreter::Run(size_t from, size_t to) {
       }
       case 0x06: vm_.host_.SetPlaying(a_.target, true); break;
       case 0x07: vm_.host_.SetPlaying(a_.target, false); break;
-      case 0x08: case 0x09: break;  // quality and sounds belong to the player
+      case 0x08: break;  // the quality belongs to the player
+      case 0x09: vm_.host_.StopAllSounds(); break;
       case 0x81:
         if (len >= 2) vm_.host_.GotoFrame(a_.target, Le16(data) + 1, false);
         break;

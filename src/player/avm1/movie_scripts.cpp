@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/avm1/builtins.h"
 #include "player/display_object.h"
+#include "player/sound/movie_sound.h"
+#include "player/sound/sound_object.h"
 
 namespace avm1 {
 
@@ -135,6 +138,8 @@ void MovieScripts::RunFrame(player::Movie&, std::vector<player::QueuedAction>& q
   if (movie_.FramesPlayed() > 1) enter(movie_.Root());
   RunQueue(frame);
   vm_->RunTimers();
+  // Sounds that played to their end since the last frame.
+  if (sound::MovieSound* sounds = MovieSounds()) NotifySoundsFinished(*vm_, sounds->TakeFinished());
   RunPendingLoads();
   if (++framesSinceCollect_ >= kCollectEvery) {
     framesSinceCollect_ = 0;
@@ -578,5 +583,17 @@ void MovieScripts::Trace(const std::string& line) {
 double MovieScripts::TimerMs() { return movie_.TimeMs(); }
 double MovieScripts::StageWidth() { return movie_.GetStage().MovieRect().Width() / 20; }
 double MovieScripts::StageHeight() { return movie_.GetStage().MovieRect().Height() / 20; }
+
+// ---------------------------------------------------------------------------
+// Sound
+
+// The movie's mixer-backed sink; nullptr when the movie plays without sound.
+sound::MovieSound* MovieScripts::MovieSounds() { return dynamic_cast<sound::MovieSound*>(&movie_.Sounds()); }
+
+std::shared_ptr<sound::SoundObject> MovieScripts::NewSound(ClipId target) {
+  return std::make_shared<sound::SoundObject>(MovieSounds(), movie_, target);
+}
+
+void MovieScripts::StopAllSounds() { movie_.Sounds().StopAll(movie_); }
 
 }  // namespace avm1

@@ -20,6 +20,10 @@
 #include "player/movie.h"
 #include "player/script_host.h"
 
+namespace sound {
+class MovieSound;
+}
+
 namespace avm1 {
 
 class MovieScripts : public player::ScriptHost, public Host {
@@ -79,9 +83,12 @@ class MovieScripts : public player::ScriptHost, public Host {
   double TimerMs() override;
   double StageWidth() override;
   double StageHeight() override;
+  std::shared_ptr<sound::SoundObject> NewSound(ClipId target) override;
+  void StopAllSounds() override;
 
  private:
   player::DisplayObject* Find(ClipId clip);
+  sound::MovieSound* MovieSounds();
   std::shared_ptr<const Code> CodeOf(const std::shared_ptr<const std::vector<uint8_t>>& bytes);
   const std::vector<std::shared_ptr<const Code>>& EventCode(
       const std::shared_ptr<const std::vector<swf::ClipActionRecord>>& records);

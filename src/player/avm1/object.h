@@ -57,6 +57,14 @@ struct FunctionData {
   ClipId baseClip = kNoClip;
 };
 
+// What a built-in class keeps beside the script values (the player's side
+// of a Sound). Busy: the player may still call back into the object, so the
+// collector keeps it alive although no script holds it.
+struct NativeState {
+  virtual ~NativeState() = default;
+  virtual bool Busy() const { return false; }
+};
+
 enum class Kind : uint8_t { Plain, Function, Array, Clip, Boolean, Number, String, Date, Super, Arguments, Native };
 
 class Object {
@@ -103,6 +111,7 @@ class Object {
   const char* nativeClass = nullptr;
   Value nativeSlot;
   std::vector<Value> nativeValues;
+  std::unique_ptr<NativeState> nativeState;
   std::vector<Object*> interfaces;  // ImplementsOp, on a prototype
 
   bool marked = false;

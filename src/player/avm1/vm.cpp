@@ -60,6 +60,7 @@ void Vm::InstallBuiltins() {
   InstallClipBuiltins(*this);
   InstallMiscBuiltins(*this);
   InstallGeomBuiltins(*this);
+  InstallSoundBuiltins(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -167,11 +168,15 @@ void Vm::CollectGarbage() {
   for (auto& c : clips_) Mark(c.second);
   for (auto& r : registered_) Mark(r.second);
   for (Object* o : extraRoots_) Mark(o);
+  for (Object* o : natives_)
+    if (o->nativeState && o->nativeState->Busy()) Mark(o);
   for (auto& t : timers_) {
     if (t.fn) Mark(t.fn);
     if (t.self) Mark(t.self);
     for (auto& a : t.args) MarkValue(a);
   }
+  natives_.erase(std::remove_if(natives_.begin(), natives_.end(), [](const Object* o) { return !o->marked; }),
+                 natives_.end());
   size_t kept = 0;
   for (size_t i = 0; i < heap_.size(); ++i) {
     if (heap_[i]->marked) heap_[kept++] = std::move(heap_[i]);
@@ -847,6 +852,23 @@ bool Vm::CallClipHandler(ClipId clip, const std::string& name, const Args& args)
   } catch (const ScriptAbort&) {
     ++aborts_;
     if (!outermost) throw;
+  }
+  return true;
+}
+
+bool Vm::CallObjectHandler(Object* o, const std::string& name, const Args& args) {
+  if (budget_exhausted()) return false;
+  if (!o) return true;
+  Value fn = Get(o, name);
+  if (!fn.object() || fn.object()->kind() != Kind::Function) return true;
+  const bool outermost = stack_.empty();
+  try {
+    Call(fn, o, args);
+  } catch (const ScriptThrow&) {
+  } catch (const ScriptAbort&) {
+    ++aborts_;
+    if (!outermost) throw;
+    return false;
   }
   return true;
 }

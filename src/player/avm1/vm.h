@@ -66,6 +66,9 @@ class Vm {
   // Calls the clip's handler `name` if it has one; true if it did.
   bool CallClipHandler(ClipId clip, const std::string& name, const Args& args = Args());
   bool HasClipHandler(ClipId clip, const std::string& name);
+  // Calls o's handler `name` (onSoundComplete, ...) if it has one: a throw
+  // ends it, an abort is counted. False once the frame's budget is spent.
+  bool CallObjectHandler(Object* o, const std::string& name, const Args& args = Args());
   Object* ClipObject(ClipId clip);
   void ClipRemoved(ClipId clip);
   // Registers an AS2 class for a library symbol (Object.registerClass).
@@ -151,6 +154,11 @@ class Vm {
   int AddTimer(Object* fn, Object* self, const std::string& method, double interval, Args args, bool repeat);
   void ClearTimer(int id);
 
+  // Objects with native state the player calls back (Sound objects): kept
+  // while busy, forgotten once collected.
+  void KeepNative(Object* o) { natives_.push_back(o); }
+  const std::vector<Object*>& natives() const { return natives_; }
+
   // Object.registerClass.
   std::map<std::string, Object*>& registered_classes() { return registered_; }
   // Key/Mouse/Stage listeners etc. are plain arrays kept on their objects.
@@ -189,6 +197,7 @@ class Vm {
   Object* textFieldProto_ = nullptr;
   Object* errorProto_ = nullptr;
   std::vector<Object*> extraRoots_;
+  std::vector<Object*> natives_;
   // The last ConstantPool: Flash keeps it for later blocks that have none.
   std::shared_ptr<const std::vector<std::string>> constants_;
 

@@ -87,6 +87,12 @@ double SoundObject::Duration() const {
   return std::round(mixer->SoundLength(attached_) * 1000.0 / kOutputRate);
 }
 
+bool SoundObject::Playing() const {
+  const Mixer* mixer = GetMixer();
+  if (!mixer) return false;
+  return std::any_of(voices_.begin(), voices_.end(), [mixer](uint32_t v) { return mixer->VoicePosition(v) >= 0; });
+}
+
 bool SoundObject::Completed(const std::vector<FinishedSound>& finished) const {
   for (const FinishedSound& f : finished) {
     if (std::find(voices_.begin(), voices_.end(), f.voice) != voices_.end()) return true;

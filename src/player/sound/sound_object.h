@@ -51,6 +51,8 @@ class SoundObject {
   double Position() const;
   double Duration() const;
 
+  // True while one of this object's starts still plays.
+  bool Playing() const;
   // True when one of this object's starts is among the finished voices.
   bool Completed(const std::vector<FinishedSound>& finished) const;
 
