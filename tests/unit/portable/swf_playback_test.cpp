@@ -264,7 +264,7 @@ TEST_F(SwfPlayerTest, BackgroundColourOfThePutOrTheMovie) {
 // frames that loops while it plays.
 class FakeContent : public swf::MovieContent {
  public:
-  explicit FakeContent(int32_t frames, int* advances) : frames_(frames), advances_(advances) {}
+  FakeContent(int32_t frames, int* advances, int* muted) : frames_(frames), advances_(advances), muted_(muted) {}
   void Advance() override {
     ++*advances_;
     if (frame_ < 0) frame_ = 0;
@@ -280,11 +280,12 @@ class FakeContent : public swf::MovieContent {
   }
   void SetDisplay(int32_t, int32_t, int32_t, int32_t) override {}
   bool Draw(uint8_t*, int32_t, int32_t, int32_t, bool) override { return false; }
-  void SetMuted(bool) override {}
+  void SetMuted(bool muted) override { *muted_ = muted ? 1 : 0; }
 
  private:
   int32_t frames_;
   int* advances_;
+  int* muted_;
   int32_t frame_ = -1;
   bool playing_ = true;
 };
@@ -296,7 +297,7 @@ class SwfPlayerContentTest : public SwfPlayerTest {
             [this](const std::wstring& path) { return Open(path); },
             [this](const std::wstring& path) -> std::unique_ptr<swf::MovieContent> {
               if (path == L"broken.swf") return nullptr;
-              return std::make_unique<FakeContent>(10, &advances);
+              return std::make_unique<FakeContent>(10, &advances, &muted);
             }) {
     swftest::MovieSpec tenFrames;  // at 12 a second
     files[L"m.swf"] = swftest::MakeSwf(tenFrames);
@@ -309,6 +310,7 @@ class SwfPlayerContentTest : public SwfPlayerTest {
         reinterpret_cast<const uint8_t*>(found->second.data()), found->second.size());
   }
   int advances = 0;
+  int muted = -1;  // what the movie heard last; -1: nothing
   swf::SwfPlayer playerWithContent;
 };
 
@@ -366,6 +368,21 @@ TEST_F(SwfPlayerContentTest, AMovieThePlayerCannotReadShowsNoFrame) {
   EXPECT_NE(p.Content(), nullptr);
   p.PutMovie(L"missing.swf", 0);  // the movie before goes with a new put
   EXPECT_EQ(p.Content(), nullptr);
+}
+
+// The saver's FlashMute reaches each movie as it arrives, and a change
+// reaches the movie that plays.
+TEST_F(SwfPlayerContentTest, MuteReachesEveryMovie) {
+  swf::SwfPlayer& p = playerWithContent;
+  p.muted = true;
+  p.PutMovie(L"m.swf", 0);
+  EXPECT_EQ(muted, 1);
+  muted = -1;
+  p.PutMovie(L"m.swf", 100);
+  EXPECT_EQ(muted, 1) << "the next movie is silent too";
+  p.muted = false;
+  p.ApplyDisplay();
+  EXPECT_EQ(muted, 0);
 }
 
 }  // namespace
