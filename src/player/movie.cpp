@@ -330,6 +330,24 @@ void Movie::Rewind() {
   sink_->StopAll(*this);
 }
 
+void Movie::ButtonChanged(DisplayObject& button, ButtonTransition transition) {
+  const Character* c = button.GetCharacter();
+  if (button.removed || c == nullptr || c->kind != CharacterKind::kButton) return;
+  const auto& sounds = static_cast<const ButtonCharacter*>(c)->sounds;
+  // DefineButtonSound's four changes: over-up to idle, idle to over-up,
+  // over-up to over-down, over-down to over-up; drags have no sound.
+  int change = -1;
+  switch (transition) {
+    case ButtonTransition::kRollOut: change = 0; break;
+    case ButtonTransition::kRollOver: change = 1; break;
+    case ButtonTransition::kPress: change = 2; break;
+    case ButtonTransition::kRelease: change = 3; break;
+    default: break;
+  }
+  if (sounds && change >= 0) sink_->ButtonSound(*this, sounds->soundId[change], sounds->info[change]);
+  host_->ButtonEvent(*this, button, transition);
+}
+
 DisplayObject* Movie::AttachCharacter(DisplayObject& parent, uint16_t id, const std::string& name, int depth) {
   if (!parent.IsClip() || parent.removed) return nullptr;
   auto c = dictionary_.Shared(id);

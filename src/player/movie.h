@@ -68,6 +68,9 @@ class Movie {
   void Stop(DisplayObject& clip);
   // Back to frame 1 of the root, stopped (the control's Rewind).
   void Rewind();
+  // A button changed state as mouse input moved over it: the sound its
+  // DefineButtonSound gives that change plays, then the scripts hear of it.
+  void ButtonChanged(DisplayObject& button, ButtonTransition transition);
 
   // Script-made objects. nullptr when the id is unknown, the parent is not a
   // clip or the limits are reached. An object at the same depth is replaced.

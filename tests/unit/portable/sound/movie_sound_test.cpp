@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "player/characters.h"
 #include "player/movie.h"
 #include "player/sound/movie_sound.h"
 
@@ -166,6 +167,46 @@ TEST(SoundMovie, ButtonSoundsPlayThroughTheSink) {
   f.mixer.Render(out.data(), 300);
   EXPECT_EQ(out[2 * 150], 1000) << "looped once more";
   EXPECT_EQ(out[2 * 250], 0);
+}
+
+// A button whose four state changes each have a sound of their own level.
+TEST(SoundMovie, AButtonChangePlaysTheSoundOfThatChange) {
+  const struct {
+    player::ButtonTransition transition;
+    int level;
+  } cases[] = {{player::ButtonTransition::kRollOut, 100},  {player::ButtonTransition::kRollOver, 200},
+               {player::ButtonTransition::kPress, 300},    {player::ButtonTransition::kRelease, 400},
+               {player::ButtonTransition::kDragOut, 0},    {player::ButtonTransition::kDragOver, 0},
+               {player::ButtonTransition::kReleaseOutside, 0}};
+  for (const auto& c : cases) {
+    Fixture f(2);
+    auto sounds = std::make_shared<swf::DefineButtonSound>();
+    for (uint16_t i = 0; i < 4; ++i) {
+      auto define = std::make_shared<swf::DefineSound>();
+      define->soundId = uint16_t(20 + i);
+      define->format = 3;
+      define->rate = 3;
+      define->is16Bit = true;
+      define->sampleCount = 10;
+      define->data = Constant16(int16_t(100 * (i + 1)), 10);
+      auto character = std::make_shared<player::SoundCharacter>();
+      character->id = define->soundId;
+      character->sound = define;
+      f.movie.GetDictionary().Add(character);
+      sounds->soundId[i] = define->soundId;
+    }
+    auto button = std::make_shared<player::ButtonCharacter>();
+    button->id = 8;
+    button->def = std::make_shared<swf::DefineButton>();
+    button->sounds = sounds;
+    f.movie.GetDictionary().Add(button);
+    player::DisplayObject* placed = f.movie.AttachCharacter(f.movie.Root(), 8, "b", 1);
+    ASSERT_NE(placed, nullptr);
+    f.movie.ButtonChanged(*placed, c.transition);
+    std::vector<int16_t> out(2 * 5);
+    f.mixer.Render(out.data(), 5);
+    EXPECT_EQ(out[0], c.level) << int(c.transition);
+  }
 }
 
 TEST(SoundMovie, UnknownAndWrongSoundIdsPlayNothing) {
