@@ -1,16 +1,17 @@
 // CPU of the sound: 8 event sounds (ADPCM, PCM and MP3, looping, with pan and
 // an envelope) plus one MP3 stream fed frame by frame, mixed in the output's
-// 20 ms buffers. Prints milliseconds per second of sound and the share of
-// one core; the aim is under 2%.
+// 20 ms buffers. Prints the processor time per second of sound (the mixer
+// runs on this one thread) and the share of one core; the aim is under 2%.
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <time.h>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "bench_timer.h"
 #include "player/sound/mixer.h"
 #include "player/sound/sound_decode.h"
 #include "player/sound/sound_output.h"
@@ -20,7 +21,11 @@ namespace {
 
 std::string FixtureDir() {
   std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/../fixtures/sound/";
+  here = here.substr(0, here.rfind('/')) + "/../fixtures/sound/";
+#ifdef _WIN32
+  here = "Z:" + here;  // the source tree through Wine's drive of the root
+#endif
+  return here;
 }
 
 std::vector<uint8_t> Read(const std::string& name) {
@@ -51,7 +56,23 @@ std::vector<uint8_t> Tone(size_t samples, int bytesPerSample) {
   return bytes;
 }
 
-constexpr int kSeconds = 10;
+// Long enough for a process clock that counts in 10 ms steps (Windows).
+constexpr int kSeconds = 120;
+
+// Processor time of the process (not the wall clock: the machine is shared),
+// through POSIX's clock, which MinGW's threads library gives Windows too.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1.0e6;
+}
+
+template <typename Work>
+double CpuMs(Work&& work) {
+  const double start = ProcessCpuMs();
+  work();
+  return ProcessCpuMs() - start;
+}
 
 struct Scene {
   sound::Mixer mixer{sound::CreateSystemMp3Decoder};
@@ -89,8 +110,10 @@ struct Scene {
     mixer.StreamHead(100, stream.format, stream.samplesPerBlock);
   }
 
-  // kSeconds of sound in 20 ms buffers, the stream's blocks fed as its frames come due.
-  void Play(bool withStream) {
+  // kSeconds of sound in 20 ms buffers, the stream's blocks fed as its frames
+  // come due. Returns the loudest sample: a silent run measured nothing.
+  int Play(bool withStream) {
+    int peak = 0;
     std::vector<int16_t> out(sound::kOutputBufferFrames * 2);
     const double framePeriod = 576.0 * 44100 / 22050;  // one MP3 frame per movie frame
     size_t frame = 0;
@@ -103,7 +126,9 @@ struct Scene {
         due += framePeriod;
       }
       mixer.Render(out.data(), sound::kOutputBufferFrames);
+      for (int16_t v : out) peak = std::max(peak, std::abs(int(v)));
     }
+    return peak;
   }
 };
 
@@ -115,11 +140,15 @@ int main() {
     return 1;
   }
   // Decoding the event sounds happens once, on first start.
-  const double decodeMs = bench::MedianMs(5, [] {
+  std::vector<double> decodes;
+  for (int i = 0; i < 5; ++i) {
     Scene scene;
-    for (int s : scene.sounds) scene.mixer.SoundLength(s);
-  });
-  std::printf("decode 8 event sounds once (ADPCM, PCM, 2 x 1 s MP3): %.2f ms\n", decodeMs);
+    decodes.push_back(CpuMs([&scene] {
+      for (int s : scene.sounds) scene.mixer.SoundLength(s);
+    }));
+  }
+  std::sort(decodes.begin(), decodes.end());
+  std::printf("decode 8 event sounds once (ADPCM, PCM, 2 x 1 s MP3): %.2f ms of CPU\n", decodes[decodes.size() / 2]);
 
   struct Run {
     const char* what;
@@ -132,17 +161,18 @@ int main() {
   };
   for (const Run& run : runs) {
     std::vector<double> times;
+    int peak = 0;
     for (int i = 0; i < 5; ++i) {
       Scene scene;
       for (int s : scene.sounds) scene.mixer.SoundLength(s);
       if (run.events) scene.Start();
       scene.mixer.StreamHead(100, scene.stream.format, scene.stream.samplesPerBlock);
-      times.push_back(bench::TimeMs([&] { scene.Play(run.stream); }));
+      times.push_back(CpuMs([&] { peak = scene.Play(run.stream); }));
     }
     std::sort(times.begin(), times.end());
     const double perSecond = times[times.size() / 2] / kSeconds;
-    std::printf("%-36s %6.3f ms per second of sound = %.3f%% of one core\n", run.what, perSecond,
-                perSecond / 10.0);
+    std::printf("%-36s %6.3f ms of CPU per second of sound = %.3f%% of one core (peak %d)\n", run.what,
+                perSecond, perSecond / 10.0, peak);
   }
   return 0;
 }
