@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <zlib.h>
@@ -44,19 +45,25 @@ void Fail(Movie& movie, MovieStatus status, std::string message) {
 
 enum class InflateResult { kOk, kCut, kCorrupt, kTooLarge };
 
-// Inflates what read() supplies into out, stopping past limit bytes.
+// Inflates what read() supplies into out, stopping past limit bytes. The
+// output goes into chunks joined at the end: a bomb stops at the limit while
+// holding no more than the limit, where a growing buffer would hold up to
+// three times as much while it copies itself.
 InflateResult Inflate(const std::function<size_t(uint8_t*, size_t)>& read, uint64_t limit,
                       uint64_t sizeHint, Bytes& out) {
   z_stream z;
   std::memset(&z, 0, sizeof z);
   if (inflateInit(&z) != Z_OK) return InflateResult::kCorrupt;
-  // The stated length is only a hint: a lie must not allocate much.
-  out.reserve(static_cast<size_t>(std::min<uint64_t>({sizeHint, limit, uint64_t{32} << 20})));
+  constexpr size_t kChunk = 8u << 20;
+  // The stated length is only a hint for the first chunk: a lie must not
+  // allocate much.
+  const size_t first = static_cast<size_t>(std::clamp<uint64_t>(sizeHint, 64 * 1024, kChunk));
+  std::vector<Bytes> chunks;
+  size_t chunkUsed = 0;
+  uint64_t used = 0;
   uint8_t input[64 * 1024];
-  constexpr size_t kStep = 64 * 1024;
   InflateResult result = InflateResult::kCut;
   bool inputEnded = false;
-  size_t used = 0;
   for (;;) {
     if (z.avail_in == 0 && !inputEnded) {
       const size_t got = read(input, sizeof input);
@@ -64,13 +71,17 @@ InflateResult Inflate(const std::function<size_t(uint8_t*, size_t)>& read, uint6
       z.next_in = input;
       z.avail_in = static_cast<uInt>(got);
     }
-    // Inflate straight into the body, a step past what it holds.
-    if (out.size() < used + kStep)
-      out.resize(std::max(used + kStep, std::min<size_t>(out.capacity(), used + (size_t{8} << 20))));
-    z.next_out = out.data() + used;
-    z.avail_out = static_cast<uInt>(out.size() - used);
+    if (chunks.empty() || chunkUsed == chunks.back().size()) {
+      chunks.emplace_back(chunks.empty() ? first : kChunk);
+      chunkUsed = 0;
+    }
+    Bytes& chunk = chunks.back();
+    z.next_out = chunk.data() + chunkUsed;
+    z.avail_out = static_cast<uInt>(chunk.size() - chunkUsed);
     const int rc = inflate(&z, Z_NO_FLUSH);
-    used = out.size() - z.avail_out;
+    const size_t produced = chunk.size() - chunkUsed - z.avail_out;
+    chunkUsed += produced;
+    used += produced;
     if (used > limit) {
       result = InflateResult::kTooLarge;
       break;
@@ -85,8 +96,20 @@ InflateResult Inflate(const std::function<size_t(uint8_t*, size_t)>& read, uint6
       break;
     }
   }
-  out.resize(std::min<size_t>(used, static_cast<size_t>(limit)));
   inflateEnd(&z);
+  out.clear();
+  if (result == InflateResult::kTooLarge) return result;
+  if (chunks.size() == 1) {
+    chunks.front().resize(chunkUsed);
+    out.swap(chunks.front());
+    return result;
+  }
+  out.reserve(static_cast<size_t>(used));
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    const size_t n = i + 1 < chunks.size() ? chunks[i].size() : chunkUsed;
+    out.insert(out.end(), chunks[i].begin(), chunks[i].begin() + static_cast<std::ptrdiff_t>(n));
+    Bytes().swap(chunks[i]);
+  }
   return result;
 }
 
@@ -246,6 +269,8 @@ Movie ReadMovieStream(std::FILE* file, const ReadOptions& options) {
     Fail(movie, MovieStatus::kUnreadable, std::string("cannot open the file: ") + std::strerror(errno));
     return movie;
   }
+  // Closed however the reading ends, out of memory included.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
   uint8_t head[kFileHeader];
   const size_t got = std::fread(head, 1, sizeof head, file);
   bool readError = std::ferror(file) != 0;
@@ -282,7 +307,6 @@ Movie ReadMovieStream(std::FILE* file, const ReadOptions& options) {
     movie = Movie();
     Fail(movie, MovieStatus::kUnreadable, "cannot read the file");
   }
-  std::fclose(file);
   return movie;
 }
 

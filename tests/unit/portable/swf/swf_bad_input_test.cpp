@@ -156,6 +156,27 @@ TEST(SwfBadInput, CompressedBombStopsAtTheLimit) {
   EXPECT_NE(m.message.find("8 MB"), std::string::npos) << m.message;
 }
 
+// A compressed body is inflated in chunks: whatever its header says, the
+// body comes out whole, its last tag included.
+TEST(SwfBadInput, CompressedBodyOfManyChunksReadsWhole) {
+  for (const size_t size : {size_t{100} << 10, size_t{9} << 20}) {
+    SwfWriter w(100, 100, 12);
+    std::vector<uint8_t> data(size);
+    for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i * 7 + (i >> 12));
+    w.Tag(87, TagBody().U16(1).U32(0).Raw(data), true);  // DefineBinaryData
+    w.ShowFrame();
+    w.SetBackgroundColor(0x12AB34).ShowFrame();
+    for (const bool truthful : {true, false}) {
+      std::vector<uint8_t> file = w.Finish('C');
+      if (!truthful) file[4] = file[5] = file[6] = file[7] = 0;  // a length that lies small
+      const swf::Movie m = Read(file);
+      EXPECT_EQ(m.status, MovieStatus::kOk) << size << " " << truthful << " " << m.message;
+      EXPECT_EQ(m.root.frames.size(), 2u) << size << " " << truthful;
+      EXPECT_EQ(m.background, (swf::Rgba{0x12, 0xAB, 0x34, 255})) << size << " " << truthful;
+    }
+  }
+}
+
 TEST(SwfBadInput, RecordMemoryIsBudgeted) {
   // Text records whose glyphs take no bits: 255 entries from two bytes.
   TagBody text;
