@@ -28,20 +28,27 @@ std::unique_ptr<swf::MovieContent> LoadBuiltInMovie(const std::wstring& path,
                                                     const CallTrace& trace) {
   std::FILE* file = _wfopen(path.c_str(), L"rb");
   if (!file) return nullptr;
-  const swf::Movie read = swf::ReadMovieStream(file);
-  std::fclose(file);
-  swf::BuiltInServices services;
-  services.images = &swf::PlatformImageDecoder();
-  services.fonts = player::PlatformDeviceFonts();
-  services.mp3 = sound::CreateSystemMp3Decoder;
-  services.soundOutput = [](sound::Mixer& mixer) { return sound::CreateSystemSoundOutput(mixer); };
-  if (trace.Enabled()) {
-    services.trace = [&trace](const std::string& line) {
-      trace.Line(L"trace " + std::wstring(line.begin(), line.end()));
-    };
-  }
   std::string reason;
-  std::unique_ptr<swf::MovieContent> content = swf::CreateBuiltInMovie(read, services, &reason);
+  std::unique_ptr<swf::MovieContent> content;
+  try {
+    const swf::Movie read = swf::ReadMovieStream(file);  // closes the file
+    swf::BuiltInServices services;
+    services.images = &swf::PlatformImageDecoder();
+    services.fonts = player::PlatformDeviceFonts();
+    services.mp3 = sound::CreateSystemMp3Decoder;
+    services.soundOutput = [](sound::Mixer& mixer) { return sound::CreateSystemSoundOutput(mixer); };
+    if (trace.Enabled()) {
+      services.trace = [&trace](const std::string& line) {
+        trace.Line(L"trace " + std::wstring(line.begin(), line.end()));
+      };
+    }
+    content = swf::CreateBuiltInMovie(read, services, &reason);
+  } catch (const std::bad_alloc&) {
+    // A movie too big for what the process can get (a 32-bit one sooner) is
+    // a movie that cannot play, not the end of the show.
+    content.reset();
+    reason = "not enough memory for the movie";
+  }
   if (!content && trace.Enabled()) {
     trace.Line(L"not playable: " + std::wstring(reason.begin(), reason.end()));
   }
