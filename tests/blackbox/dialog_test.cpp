@@ -127,21 +127,7 @@ class Dialog {
   HWND Form() const { return form_; }
   bb::SaverProcess& Process() { return process_; }
 
-  HWND Control(int id) const {
-    struct Search {
-      int id;
-      HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        form_,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          if (GetDlgCtrlID(hwnd) == s->id && !s->found) s->found = hwnd;
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
+  HWND Control(int id) const { return bb::ControlById(form_, id); }
   std::string Text(int id) const { return bb::WindowText(Control(id)); }
   bool Checked(int id) const { return Send(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   bool Visible(int id) const { return IsWindowVisible(Control(id)) != FALSE; }
@@ -163,7 +149,7 @@ class Dialog {
   // and before anything posted, so the Settle that follows sees the click done
   // (or its modal box open), yet the driver never blocks on a modal box.
   void Click(int id) {
-    SendNotifyMessageA(Control(id), BM_CLICK, 0, 0);
+    bb::Click(Control(id));
     Settle();
   }
   void Choose(int id, int index) {
@@ -188,10 +174,7 @@ class Dialog {
   bool Closes() { return process_.WaitForExit(kWindowWait); }
 
   // Lets the dialog handle what was sent and paint.
-  void Settle() const {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(form_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-  }
+  void Settle() const { bb::Settle(form_); }
   void Screenshot(const std::string& name) const {
     Settle();
     Sleep(300);  // the last paint of child windows after the form answered

@@ -49,57 +49,23 @@ namespace ids = config_ids;
 
 constexpr DWORD kWait = 20000;
 
-void Settle(HWND form) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-}
-
-HWND Control(HWND form, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      form,
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (GetDlgCtrlID(hwnd) == s->id && !s->found) s->found = hwnd;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // Sent, not posted, and never waited on: a modal box may open from it.
 void Press(HWND form, int id) {
-  SendNotifyMessageA(Control(form, id), BM_CLICK, 0, 0);
-  Settle(form);
+  bb::Click(bb::ControlById(form, id));
+  bb::Settle(form);
 }
 
 bool MuteChecked(HWND form) {
   DWORD_PTR result = 0;
-  SendMessageTimeoutA(Control(form, ids::kMuteCheck), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  SendMessageTimeoutA(bb::ControlById(form, ids::kMuteCheck), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
   return result == BST_CHECKED;
-}
-
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = data.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-  return names;
 }
 
 // The dialog of a saver; the message box it opens, if any.
 struct DialogRun {
   explicit DialogRun(const std::string& scr, const std::string& folder) : process(scr, "/c", folder) {
     form = process.WaitForWindowOfClass(ids::kFormClass, kWait);
-    if (form) Settle(form);
+    if (form) bb::Settle(form);
   }
   HWND MessageBox(DWORD ms) {
     return process.WaitForWindow([](HWND hwnd) { return bb::ClassName(hwnd) == "#32770"; }, ms);
@@ -129,7 +95,7 @@ TEST(FaultsSettings, ReadOnlyFolderStillTakesTheSave) {
   const std::string saved = saver.ReadSettings();
   EXPECT_NE(saved.find("FlashMute=1\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("NotTheDialogs=kept\r\n"), std::string::npos) << saved;
-  EXPECT_EQ(FolderNames(saver.Folder()).size(), 2u) << "the saver and its settings, nothing else";
+  EXPECT_EQ(bb::FolderNames(saver.Folder()).size(), 2u) << "the saver and its settings, nothing else";
 }
 
 TEST(FaultsSettings, LockedFileIsNeitherReadNorWrittenAndSaysSo) {
@@ -153,7 +119,7 @@ TEST(FaultsSettings, LockedFileIsNeitherReadNorWrittenAndSaysSo) {
   }
   CloseHandle(held);
   EXPECT_EQ(saver.ReadSettings(), kSettings);
-  EXPECT_EQ(FolderNames(saver.Folder()).size(), 2u);
+  EXPECT_EQ(bb::FolderNames(saver.Folder()).size(), 2u);
 }
 
 TEST(FaultsSettings, FileReplacedWhileTheDialogIsOpenKeepsTheNewFilesKeys) {
@@ -210,7 +176,7 @@ TEST(FaultsSettings, SaverFolderOnALongPathWorksAsAnywhere) {
   const std::string saved = bb::ReadFileBytes(settings);
   EXPECT_NE(saved.find("FlashMute=1\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("NotTheDialogs=kept\r\n"), std::string::npos) << saved;
-  EXPECT_EQ(FolderNames(folder).size(), 2u);
+  EXPECT_EQ(bb::FolderNames(folder).size(), 2u);
 
   // The show plays the movies beside it.
   const std::vector<std::string> movies = {folder + "a.swf", folder + "b.swf"};
@@ -234,7 +200,7 @@ TEST(FaultsSettings, SaverFolderOnALongPathWorksAsAnywhere) {
   bb::PressKey(VK_SPACE);
   EXPECT_TRUE(show.WaitForExit(kWait));
   // Too deep for the temporary folder's own clean-up.
-  for (const std::string& name : FolderNames(folder)) {
+  for (const std::string& name : bb::FolderNames(folder)) {
     const std::string wide = "\\\\?\\" + folder + name;
     DeleteFileW(std::wstring(wide.begin(), wide.end()).c_str());
   }
@@ -254,7 +220,7 @@ TEST(FaultsSettings, SecondCopyStartedWhileTheFirstSavesFindsTheFileWhole) {
     DialogRun dialog(saver.ScrPath(), saver.Folder());
     ASSERT_NE(dialog.form, nullptr);
     Press(dialog.form, ids::kMuteCheck);
-    SendNotifyMessageA(Control(dialog.form, ids::kOkButton), BM_CLICK, 0, 0);
+    bb::Click(bb::ControlById(dialog.form, ids::kOkButton));
     // Started at the moment of the save, staggered a little each round.
     Sleep(round * 15);
     bb::SaverProcess second(saver.ScrPath(), "/c", saver.Folder());
@@ -269,7 +235,7 @@ TEST(FaultsSettings, SecondCopyStartedWhileTheFirstSavesFindsTheFileWhole) {
     const std::string after = saver.ReadSettings();
     EXPECT_TRUE(seen == before || seen == after) << round << ": read half-written:\n" << seen;
     EXPECT_NE(after, before) << round;
-    EXPECT_EQ(FolderNames(saver.Folder()).size(), 2u) << round;
+    EXPECT_EQ(bb::FolderNames(saver.Folder()).size(), 2u) << round;
   }
 }
 

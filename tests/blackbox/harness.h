@@ -28,6 +28,17 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 // A small solid 24-bit BMP file, the oldest format every loader knows.
 std::string SolidBitmap(int width, int height, COLORREF color);
 
+// The names in a folder (ending in "\"), without "." and "..".
+std::vector<std::string> FolderNames(const std::string& folder);
+
+// Another process's windows from outside: a child control by its identifier
+// (found at any depth), a wait until a window has handled what was sent to
+// it, and a click sent without waiting, so that a modal box it opens never
+// blocks the driver.
+HWND ControlById(HWND parent, int id);
+void Settle(HWND window);
+void Click(HWND control);
+
 // A copy of flashsaver.scr under "<name>.scr" with "<name>.002" beside it.
 class InstalledSaver {
  public:
