@@ -1,6 +1,6 @@
 # The two commands of the README. Both install what is missing (as root, from
 # Debian's archive), then build.
-.PHONY: all demo test bench fuzz clean
+.PHONY: all demo test bench fuzz soak clean
 
 all:
 	tools/setup.sh
@@ -19,6 +19,10 @@ fuzz:
 	tools/setup.sh
 	cmake --preset fuzz && cmake --build --preset fuzz
 	tools/fuzz.sh $${FUZZ_SECONDS:-600}
+
+soak:
+	tools/setup.sh
+	tools/soak.sh
 
 clean:
 	rm -rf build
