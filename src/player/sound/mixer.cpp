@@ -389,6 +389,9 @@ void Mixer::MixVoice(Voice& v, float* mix, size_t frames) {
     ++v.elapsed;
     v.cursor.Step(data.rate2);
   }
+  // Its last sample played in this buffer: it ends now, not a buffer later,
+  // so that a sound started again on its completion follows without a gap.
+  if (v.position >= v.end && v.loopsLeft <= 1) v.done = v.ended = true;
 }
 
 void Mixer::MixStream(uint32_t timeline, Stream& s, float* mix, size_t frames) {

@@ -61,9 +61,10 @@ std::string SetTransform(const std::string& var, int ll, int lr, int rr, int rl)
          std::to_string(rr) + ", \"rl\", " + std::to_string(rl) + ", 4\ninitObject\npush 1, \"" + var +
          "\"\ngetVariable\npush \"setTransform\"\ncallMethod\npop\n";
 }
-std::string OnComplete(const std::string& var, const std::string& line) {
+// var.onSoundComplete = function () { trace(line); body }
+std::string OnComplete(const std::string& var, const std::string& line, const std::string& body = "") {
   return "push \"" + var + "\"\ngetVariable\npush \"onSoundComplete\"\nfunction () {\npush \"" + line +
-         "\"\ntrace\n}\nsetMember\n";
+         "\"\ntrace\n" + body + "}\nsetMember\n";
 }
 
 // --- The player --------------------------------------------------------------
@@ -201,6 +202,13 @@ const ScriptCase kScriptCases[] = {
      8,
      "complete\n",
      {{3, kLevel, kLevel}, {4, 0, 0}}},
+    {"RestartedOnCompletionPlaysOnWithoutAGap",
+     // The usual music loop of a saver: this.start() in onSoundComplete.
+     {NewSound("s") + Attach("s") + OnComplete("s", "again", "push 0, \"this\"\ngetVariable\npush \"start\"\ncallMethod\npop\n") +
+      Do("s", "start")},
+     8,
+     "again\nagain\nagain\n",
+     {{1, kLevel, kLevel}, {2, kLevel, kLevel}, {4, kLevel, kLevel}, {6, kLevel, kLevel}}},
     {"StoppedSoundDoesNotComplete",
      {NewSound("s") + Attach("s") + OnComplete("s", "complete") + Do("s", "start"), Do("s", "stop")},
      5,
