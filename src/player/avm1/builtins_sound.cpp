@@ -37,12 +37,15 @@ int ToPercent(Vm& vm, const Value& v) {
   return static_cast<int>(std::max(-1.0e6, std::min(1.0e6, std::trunc(n))));
 }
 
+// new Sound(target), or super(target) in the constructor of a class that
+// extends Sound; called as a plain function it makes nothing.
 Value SoundCtor(Vm& vm, Object* self, const Args& args) {
-  if (!vm.Constructing() || !self) return Value();
+  if (!self || !(vm.Constructing() || vm.InstanceOf(Value::Obj(self), vm.Callee()))) return Value();
   const ClipId target = args.empty() ? kNoClip : vm.ClipOf(args[0]);
+  const bool known = self->nativeClass == kSoundClass && self->nativeState;
   self->nativeClass = kSoundClass;
   self->nativeState = std::make_unique<SoundState>(vm.host().NewSound(target));
-  vm.KeepNative(self);
+  if (!known) vm.KeepNative(self);
   return Value::Obj(self);
 }
 

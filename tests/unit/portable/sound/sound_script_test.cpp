@@ -233,6 +233,18 @@ const ScriptCase kScriptCases[] = {
      3,
      "",
      {{0, 2 * kLevel, 2 * kLevel}, {1, 0, 0}}},
+    {"AClassThatExtendsSoundIsOne",
+     // class Music extends Sound { function Music(t) { super(t); } }, as AS2
+     // compilers emit it; the super call runs twice, the object stays one.
+     {"push \"Music\"\nfunction2 (r:3=t) regs=4 flags=17 {\npush r:3, 1, r:2, undefined\ncallMethod\npop\n"
+      "push r:3, 1, r:2, undefined\ncallMethod\npop\n}\nsetVariable\n"
+      "push \"Music\"\ngetVariable\npush \"Sound\"\ngetVariable\nextends\n"
+      "push \"m\", 0, \"Music\"\nnewObject\nsetVariable\n" +
+          Attach("m") + OnComplete("m", "complete") + Do("m", "start") + Do("m", "setVolume", {"50"}) +
+          TraceCall("m", "getVolume")},
+     4,
+     "50\ncomplete\n",
+     {{0, kLevel / 2, kLevel / 2}, {2, 0, 0}}},
     {"MisusedMethodsDoNothing",
      // Sound() without new, a method borrowed by a plain object.
      {"push 0, \"Sound\"\ncallFunction\ntypeOf\ntrace\n"
