@@ -321,6 +321,7 @@ void Mixer::Clear() {
   streams_.clear();
   sounds_.clear();
   transforms_.clear();
+  parents_.clear();
   finished_.clear();
 }
 
@@ -331,21 +332,38 @@ std::vector<FinishedSound> Mixer::TakeFinished() {
   return taken;
 }
 
+void Mixer::SetParent(uint32_t owner, uint32_t parent) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (owner != 0 && owner != parent) parents_[owner] = parent;
+}
+
+void Mixer::ForgetParent(uint32_t owner) {
+  std::lock_guard<std::mutex> hold(lock_);
+  parents_.erase(owner);
+}
+
 void Mixer::Gains(uint32_t owner, float gains[4]) const {
-  float global[4];
-  auto found = transforms_.find(0);
-  Multiply(found == transforms_.end() ? SoundTransform() : found->second, global);
-  found = owner != 0 ? transforms_.find(owner) : transforms_.end();
-  if (found == transforms_.end()) {
-    std::copy(global, global + 4, gains);
-    return;
+  // From the owner up: each transform found applies over what is below it.
+  float m[4] = {1, 0, 0, 1};
+  auto apply = [&m](const SoundTransform& t) {
+    float o[4];
+    Multiply(t, o);
+    const float r[4] = {o[0] * m[0] + o[1] * m[2], o[0] * m[1] + o[1] * m[3], o[2] * m[0] + o[3] * m[2],
+                        o[2] * m[1] + o[3] * m[3]};
+    std::copy(r, r + 4, m);
+  };
+  // A bound on the walk: clips nest no deeper, and a bad chain cannot loop.
+  constexpr int kMaxDepth = 256;
+  uint32_t at = owner;
+  for (int depth = 0; at != 0 && depth < kMaxDepth; ++depth) {
+    auto found = transforms_.find(at);
+    if (found != transforms_.end()) apply(found->second);
+    auto up = parents_.find(at);
+    at = up == parents_.end() ? 0 : up->second;
   }
-  float own[4];
-  Multiply(found->second, own);
-  gains[0] = global[0] * own[0] + global[1] * own[2];
-  gains[1] = global[0] * own[1] + global[1] * own[3];
-  gains[2] = global[2] * own[0] + global[3] * own[2];
-  gains[3] = global[2] * own[1] + global[3] * own[3];
+  auto global = transforms_.find(0);
+  if (global != transforms_.end()) apply(global->second);
+  std::copy(m, m + 4, gains);
 }
 
 void Mixer::MixVoice(Voice& v, float* mix, size_t frames) {

@@ -84,7 +84,12 @@ class Mixer {
   int64_t StreamPlayed(uint32_t timeline) const;
 
   // --- Volume and pan. Owner 0 is the global transform, applied over all.
+  // An owner's transform holds for the owners below it too: the player
+  // names each owner's parent (the clip tree), and a sound hears its owner's
+  // transform, then each parent's up the tree, then the global one.
   void SetTransform(uint32_t owner, const SoundTransform& transform);
+  void SetParent(uint32_t owner, uint32_t parent);
+  void ForgetParent(uint32_t owner);  // its clip left the tree
   SoundTransform Transform(uint32_t owner) const;
   void SetMuted(bool muted);
   bool Muted() const;
@@ -116,6 +121,7 @@ class Mixer {
   std::vector<std::unique_ptr<Voice>> voices_;
   std::map<uint32_t, std::unique_ptr<Stream>> streams_;
   std::map<uint32_t, SoundTransform> transforms_;
+  std::map<uint32_t, uint32_t> parents_;
   std::vector<FinishedSound> finished_;
   std::vector<float> mix_;
   uint32_t nextVoice_ = 1;

@@ -69,7 +69,9 @@ void MovieSound::FrameSounds(player::Movie& movie, player::DisplayObject& timeli
         const auto& start = static_cast<const swf::StartSound&>(*record);
         if (start.version != 1) break;  // StartSound2 names an ActionScript 3 class
         const int handle = SoundById(movie, start.soundId);
-        if (handle != 0) mixer_.StartSound(handle, FromRecord(start.info), timeline.Id());
+        if (handle == 0) break;
+        NoteParents(timeline);
+        mixer_.StartSound(handle, FromRecord(start.info), timeline.Id());
         break;
       }
       case swf::RecordKind::kSoundStreamHead: {
@@ -79,6 +81,7 @@ void MovieSound::FrameSounds(player::Movie& movie, player::DisplayObject& timeli
         format.rateCode = head.streamRate;
         format.is16Bit = head.stream16Bit;
         format.stereo = head.streamStereo;
+        NoteParents(timeline);
         mixer_.StreamHead(timeline.Id(), format, head.samplesPerBlock);
         break;
       }
@@ -121,6 +124,17 @@ void MovieSound::TimelineJumped(player::Movie&, player::DisplayObject& timeline,
 void MovieSound::TimelineStopped(player::Movie&, player::DisplayObject& timeline) {
   fedThrough_.erase(timeline.Id());
   mixer_.StopStream(timeline.Id());
+  if (timeline.removed) mixer_.ForgetParent(timeline.Id());
+}
+
+void MovieSound::NoteParents(const player::DisplayObject& clip) {
+  for (const player::DisplayObject* at = &clip; at->parent != nullptr; at = at->parent) {
+    mixer_.SetParent(at->Id(), at->parent->Id());
+  }
+}
+
+void MovieSound::NoteOwner(player::Movie& movie, uint32_t clip) {
+  if (const player::DisplayObject* o = clip != 0 ? movie.ObjectById(clip) : nullptr) NoteParents(*o);
 }
 
 void MovieSound::ClockAdvanced(player::Movie&, double ms) {

@@ -49,6 +49,9 @@ class MovieSound : public player::SoundSink {
   int SoundByName(player::Movie& movie, const std::string& name);
   // A button's sound for a state change (DefineButtonSound).
   void PlayButtonSound(player::Movie& movie, uint16_t soundId, const swf::SoundInfo& info);
+  // Tells the mixer the clips above this one, whose transforms its sounds
+  // hear too (clip: a DisplayObject's Id(); 0 or a gone clip: nothing).
+  void NoteOwner(player::Movie& movie, uint32_t clip);
   // How many frames the timeline is behind its stream sound: frames to drop
   // to catch up. 0 without a stream or when the picture is not late.
   int FramesBehindStream(const player::DisplayObject& timeline) const;
@@ -61,6 +64,7 @@ class MovieSound : public player::SoundSink {
   Mixer& mixer_;
   ClockOutput clockOutput_;
   void FeedBlock(const player::DisplayObject& timeline, int frame);
+  void NoteParents(const player::DisplayObject& clip);
 
   std::unordered_map<uint16_t, int> handles_;
   // The last frame whose stream block the mixer holds, per timeline: blocks

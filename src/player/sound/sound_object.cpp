@@ -29,6 +29,7 @@ void SoundObject::Start(double secondOffset, int loops) {
     info.inPoint = static_cast<uint32_t>(std::min(secondOffset * kOutputRate, 4.0e9));
   }
   info.loopCount = static_cast<uint16_t>(std::clamp(loops, 1, 65535));
+  sounds_->NoteOwner(movie_, target_);
   const uint32_t voice = mixer->StartSound(attached_, info, target_);
   if (voice == 0) return;
   if (voices_.size() >= kRememberedVoices) voices_.erase(voices_.begin());

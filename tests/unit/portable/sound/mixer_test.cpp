@@ -183,6 +183,7 @@ TEST(SoundMixer, TransformsVolumeAndPan) {
     SoundTransform global, owner;
     bool stereo;
     int left, right;  // from a sound of 10000 left (and 2000 right when stereo)
+    SoundTransform parent = SoundTransform();  // of the owner's parent clip
   };
   const SoundTransform plain;
   auto t = [](int ll, int lr, int rr, int rl, int volume) {
@@ -202,6 +203,11 @@ TEST(SoundMixer, TransformsVolumeAndPan) {
       {"swap sides", plain, t(0, 100, 0, 100, 100), true, 2000, 10000},
       {"mix to mono", plain, t(50, 50, 50, 50, 100), true, 6000, 6000},
       {"loud clips", plain, SoundTransform::FromPan(0, 1000), false, 32767, 32767},
+      {"parent volume 50", plain, plain, false, 5000, 5000, SoundTransform::FromPan(0, 50)},
+      {"global, parent and owner 50", SoundTransform::FromPan(0, 50), SoundTransform::FromPan(0, 50), false, 1250,
+       1250, SoundTransform::FromPan(0, 50)},
+      {"owner swaps, then the parent pans right", plain, t(0, 100, 0, 100, 100), true, 0, 10000,
+       SoundTransform::FromPan(100)},
   };
   for (const Case& c : cases) {
     Mixer mixer;
@@ -210,6 +216,8 @@ TEST(SoundMixer, TransformsVolumeAndPan) {
     const int sound = mixer.DefineSound(Pcm16(3, c.stereo), 1, bytes.data(), bytes.size());
     mixer.SetTransform(0, c.global);
     mixer.SetTransform(7, c.owner);
+    mixer.SetTransform(3, c.parent);
+    mixer.SetParent(7, 3);
     mixer.StartSound(sound, SoundInfo(), 7);
     const std::vector<int16_t> out = Render(mixer, 1);
     EXPECT_EQ(out[0], c.left) << c.what;

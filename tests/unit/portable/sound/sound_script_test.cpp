@@ -94,9 +94,8 @@ std::vector<uint8_t> MovieOf(const std::vector<std::string>& frames) {
 
 // Plays `frames` frames; withSound false plays the movie as a saver without
 // a sound sink does.
-Played Play(const std::vector<std::string>& frameScripts, int frames, bool withSound = true,
-            const std::function<void(player::Movie&, avm1::MovieScripts&)>& between = nullptr) {
-  const std::vector<uint8_t> bytes = MovieOf(frameScripts);
+Played PlayMovie(const std::vector<uint8_t>& bytes, int frames, bool withSound = true,
+                 const std::function<void(player::Movie&, avm1::MovieScripts&)>& between = nullptr) {
   const swf::Movie read = swf::ReadMovie(bytes.data(), bytes.size());
   std::string reason;
   std::unique_ptr<player::Movie> movie = player::LoadMovie(read, player::LoadOptions(), &reason);
@@ -122,6 +121,11 @@ Played Play(const std::vector<std::string>& frameScripts, int frames, bool withS
   movie->SetScriptHost(nullptr);
   movie->SetSoundSink(nullptr);
   return out;
+}
+
+Played Play(const std::vector<std::string>& frameScripts, int frames, bool withSound = true,
+            const std::function<void(player::Movie&, avm1::MovieScripts&)>& between = nullptr) {
+  return PlayMovie(MovieOf(frameScripts), frames, withSound, between);
 }
 
 struct Probe {
@@ -226,6 +230,14 @@ const ScriptCase kScriptCases[] = {
      2,
      "100\n",
      {{0, kLevel, kLevel}}},
+    {"VolumeOfAClipHoldsForTheClipsInIt",
+     // m at 50, its child c's sound, the whole movie at 50.
+     {NewSound("p", Call("_root", "createEmptyMovieClip", {"\"m\"", "1"})) +
+      NewSound("s", Call("m", "createEmptyMovieClip", {"\"c\"", "1"})) + NewSound("g") + Attach("s") +
+      Do("p", "setVolume", {"50"}) + Do("g", "setVolume", {"50"}) + Do("s", "start") + TraceCall("s", "getVolume")},
+     2,
+     "100\n",
+     {{0, kLevel / 4, kLevel / 4}}},
     {"StopAllSoundsSilencesEverySound",
      {NewSound("a", Call("_root", "createEmptyMovieClip", {"\"m\"", "1"})) + NewSound("b") + Attach("a") +
           Attach("b") + Do("a", "start") + Do("b", "start"),
@@ -270,6 +282,20 @@ TEST(SoundScriptObject, AStartedSoundKeepsItsObjectUntilItCompletes) {
   });
   EXPECT_EQ(played.trace, "complete\n");
   EXPECT_EQ(natives, 0u) << "once complete, it is collected";
+}
+
+TEST(SoundScriptObject, ASpritesTimelineSoundHearsTheVolumeAboveIt) {
+  swftest::SwfWriter w(100, 100, kFps, 8);
+  swftest::DefineSound(w, 1, 3, 3, true, false, uint32_t(2 * kPeriod), Tone());
+  swftest::SwfWriter sprite(100, 100, kFps, 8);
+  swftest::StartSound(sprite, 1);
+  sprite.ShowFrame();
+  w.DefineSprite(2, sprite);
+  w.PlaceObject2(swftest::Place::New(2, 5));
+  w.DoAction(avm1asm::Assemble(NewSound("r", "push \"this\"\ngetVariable\n") + Do("r", "setVolume", {"50"}) + "stop\n"));
+  w.ShowFrame();
+  const Played played = PlayMovie(w.Finish(), 2);
+  EXPECT_EQ(played.At(0), std::make_pair(kLevel / 2, kLevel / 2));
 }
 
 TEST(SoundScriptObject, WithoutASoundSinkEveryCallIsHarmless) {
