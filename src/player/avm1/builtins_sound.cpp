@@ -31,9 +31,9 @@ sound::SoundObject* Of(Object* self) {
 
 // Script numbers into the player's integers: NaN as 0, huge values held
 // at the ends rather than wrapped.
-int ToPercent(Vm& vm, const Value& v) {
+int ToBoundedInt(Vm& vm, const Value& v) {
   const double n = vm.ToNumber(v);
-  if (!(n == n)) return 0;
+  if (std::isnan(n)) return 0;
   return static_cast<int>(std::max(-1.0e6, std::min(1.0e6, std::trunc(n))));
 }
 
@@ -58,7 +58,7 @@ Value SoundStart(Vm& vm, Object* self, const Args& args) {
   sound::SoundObject* s = Of(self);
   if (!s) return Value();
   const double offset = args.empty() ? 0 : vm.ToNumber(args[0]);
-  const int loops = args.size() < 2 || args[1].IsUndefined() ? 1 : ToPercent(vm, args[1]);
+  const int loops = args.size() < 2 || args[1].IsUndefined() ? 1 : ToBoundedInt(vm, args[1]);
   s->Start(offset, loops);
   return Value();
 }
@@ -75,7 +75,7 @@ Value SoundStop(Vm& vm, Object* self, const Args& args) {
 }
 
 Value SoundSetVolume(Vm& vm, Object* self, const Args& args) {
-  if (sound::SoundObject* s = Of(self)) s->SetVolume(ToPercent(vm, Arg(args, 0)));
+  if (sound::SoundObject* s = Of(self)) s->SetVolume(ToBoundedInt(vm, Arg(args, 0)));
   return Value();
 }
 
@@ -85,7 +85,7 @@ Value SoundGetVolume(Vm&, Object* self, const Args&) {
 }
 
 Value SoundSetPan(Vm& vm, Object* self, const Args& args) {
-  if (sound::SoundObject* s = Of(self)) s->SetPan(ToPercent(vm, Arg(args, 0)));
+  if (sound::SoundObject* s = Of(self)) s->SetPan(ToBoundedInt(vm, Arg(args, 0)));
   return Value();
 }
 
@@ -109,7 +109,7 @@ Value SoundSetTransform(Vm& vm, Object* self, const Args& args) {
   if (!s || !from) return Value();
   sound::SoundTransform t = s->GetTransform();
   for (int i = 0; i < 4; ++i) {
-    if (vm.Has(from, kTransformFields[i])) *TransformField(t, i) = ToPercent(vm, vm.Get(from, kTransformFields[i]));
+    if (vm.Has(from, kTransformFields[i])) *TransformField(t, i) = ToBoundedInt(vm, vm.Get(from, kTransformFields[i]));
   }
   s->SetTransform(t);
   return Value();
