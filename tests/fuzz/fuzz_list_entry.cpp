@@ -29,6 +29,10 @@ FakeFileSystem& Files() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ListEntryFolders folders{"C:\\B\\sample\\", "C:\\S\\"};
   FakeFileSystem& files = Files();
+  // The fake counts and keeps every question; kept from run to run, the
+  // record grew until the fuzzer ran out of memory.
+  files.asked.clear();
+  files.fileQuestions = files.folderQuestions = 0;
   CachedFileProbe cache(files, files);
   // The fixture's folders past the listing threshold, so that the answers
   // from listings are the ones compared.
