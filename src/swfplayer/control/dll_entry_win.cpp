@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "common/registry_win.h"
+#include "swfplayer/control/control_helpers_win.h"
 #include "swfplayer/control/module_win.h"
 #include "swfplayer/control/swf_control_win.h"
 #include "swfplayer/shockwave_flash.h"
@@ -22,20 +24,6 @@ std::wstring ModulePath() {
   return size > 0 && size < ARRAYSIZE(path) ? std::wstring(path, size) : std::wstring();
 }
 
-// The server registered now, or empty.
-std::wstring RegisteredServer() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kServerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-  wchar_t value[MAX_PATH * 2] = {};
-  DWORD size = sizeof value - sizeof(wchar_t);
-  DWORD type = 0;
-  const LONG result =
-      RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return {};
-  return value;
-}
-
 bool SameFile(const std::wstring& a, const std::wstring& b) {
   return !a.empty() && lstrcmpiW(a.c_str(), b.c_str()) == 0;
 }
@@ -48,16 +36,8 @@ bool IsOurs(const std::wstring& server) {
 }
 
 bool SetString(HKEY root, const wchar_t* path, const wchar_t* name, const std::wstring& value) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS) {
-    return false;
-  }
-  const LONG result =
-      RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS;
+  win::RegistryKey key;
+  return key.Create(root, path) == ERROR_SUCCESS && key.WriteText(name, value) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -89,28 +69,32 @@ HRESULT STDAPICALLTYPE DllCanUnloadNow() {
 // Never takes over a class identifier that another, existing server holds:
 // a machine with the real control keeps it.
 HRESULT STDAPICALLTYPE DllRegisterServer() {
-  const std::wstring path = swfctl::ModulePath();
-  if (path.empty()) return SELFREG_E_CLASS;
-  const std::wstring current = swfctl::RegisteredServer();
-  if (!current.empty() && !swfctl::SameFile(current, path) && !swfctl::IsOurs(current) &&
-      GetFileAttributesW(current.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    return SELFREG_E_CLASS;
-  }
-  const bool ok = swfctl::SetString(HKEY_CLASSES_ROOT, swfctl::kClassKey, nullptr,
-                                    L"SWF player (flashsaver)") &&
-                  swfctl::SetString(HKEY_CLASSES_ROOT, swfctl::kServerKey, nullptr, path) &&
-                  swfctl::SetString(HKEY_CLASSES_ROOT, swfctl::kServerKey, L"ThreadingModel",
-                                    L"Apartment");
-  return ok ? S_OK : SELFREG_E_CLASS;
+  return swfctl::Guarded([] {
+    const std::wstring path = swfctl::ModulePath();
+    if (path.empty()) return SELFREG_E_CLASS;
+    const std::wstring current = win::RegisteredInprocServer(CLSID_ShockwaveFlash);
+    if (!current.empty() && !swfctl::SameFile(current, path) && !swfctl::IsOurs(current) &&
+        GetFileAttributesW(current.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return SELFREG_E_CLASS;
+    }
+    const bool ok = swfctl::SetString(HKEY_CLASSES_ROOT, swfctl::kClassKey, nullptr,
+                                      L"SWF player (flashsaver)") &&
+                    swfctl::SetString(HKEY_CLASSES_ROOT, swfctl::kServerKey, nullptr, path) &&
+                    swfctl::SetString(HKEY_CLASSES_ROOT, swfctl::kServerKey, L"ThreadingModel",
+                                      L"Apartment");
+    return ok ? S_OK : SELFREG_E_CLASS;
+  });
 }
 
 // Removes the registration only where it is ours.
 HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  const std::wstring current = swfctl::RegisteredServer();
-  if (current.empty()) return S_OK;
-  if (!swfctl::SameFile(current, swfctl::ModulePath()) && !swfctl::IsOurs(current)) return S_OK;
-  const LONG result = RegDeleteTreeW(HKEY_CLASSES_ROOT, swfctl::kClassKey);
-  return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;
+  return swfctl::Guarded([] {
+    const std::wstring current = win::RegisteredInprocServer(CLSID_ShockwaveFlash);
+    if (current.empty()) return S_OK;
+    if (!swfctl::SameFile(current, swfctl::ModulePath()) && !swfctl::IsOurs(current)) return S_OK;
+    const LONG result = RegDeleteTreeW(HKEY_CLASSES_ROOT, swfctl::kClassKey);
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;
+  });
 }
 
 }  // extern "C"

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "swfplayer/built_in_control_win.h"
+
 namespace swfctl {
 
 // The module whose window classes the control registers: the DLL when it
@@ -14,8 +16,5 @@ void ObjectCreated();
 void ObjectDestroyed();
 void LockModule(bool lock);
 bool ModuleInUse();
-// The control's class object, for COM or for a program that creates the
-// control in its own process without any registration.
-HRESULT GetClassFactory(REFIID iid, void** object);
 
 }  // namespace swfctl

@@ -9,14 +9,9 @@ constexpr int kLargestSide = 16384;
 StageBitmap::~StageBitmap() { Free(); }
 
 void StageBitmap::Free() {
-  if (dc_) {
-    if (previous_) SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-  }
-  if (bitmap_) DeleteObject(bitmap_);
-  dc_ = nullptr;
-  bitmap_ = nullptr;
-  previous_ = nullptr;
+  selection_.Restore();
+  dc_.Reset();
+  bitmap_.Reset();
   bits_ = nullptr;
   width_ = height_ = 0;
 }
@@ -32,14 +27,14 @@ bool StageBitmap::Ensure(int width, int height) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  dc_ = CreateCompatibleDC(nullptr);
+  dc_.Reset(CreateCompatibleDC(nullptr));
   if (!dc_) return false;
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+  bitmap_.Reset(CreateDIBSection(dc_.Get(), &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
   if (!bitmap_ || !bits_) {
     Free();
     return false;
   }
-  previous_ = SelectObject(dc_, bitmap_);
+  selection_ = win::ScopedSelection(dc_.Get(), bitmap_.Get());
   width_ = width;
   height_ = height;
   return true;
@@ -50,13 +45,13 @@ void StageBitmap::CopyTo(HDC dc, const RECT& target) const {
   const int width = target.right - target.left;
   const int height = target.bottom - target.top;
   if (width == width_ && height == height_) {
-    BitBlt(dc, target.left, target.top, width, height, dc_, 0, 0, SRCCOPY);
+    BitBlt(dc, target.left, target.top, width, height, dc_.Get(), 0, 0, SRCCOPY);
     return;
   }
   // HALFTONE averages what a shrink drops; a stretch looks the same either way.
   const int oldMode = SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchBlt(dc, target.left, target.top, width, height, dc_, 0, 0, width_, height_, SRCCOPY);
+  StretchBlt(dc, target.left, target.top, width, height, dc_.Get(), 0, 0, width_, height_, SRCCOPY);
   SetStretchBltMode(dc, oldMode);
 }
 

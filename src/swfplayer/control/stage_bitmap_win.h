@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "common/scoped_win.h"
+
 namespace swfctl {
 
 class StageBitmap {
@@ -20,7 +22,7 @@ class StageBitmap {
   // when it cannot be made, as for an empty or absurd size.
   bool Ensure(int width, int height);
   bool Empty() const { return bits_ == nullptr; }
-  HDC Dc() const { return dc_; }
+  HDC Dc() const { return dc_.Get(); }
   uint8_t* Bits() const { return static_cast<uint8_t*>(bits_); }
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -31,9 +33,11 @@ class StageBitmap {
  private:
   void Free();
 
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  // Given back in the reverse order: the bitmap leaves the DC, the DC goes,
+  // then the bitmap.
+  win::ScopedGdiObject<HBITMAP> bitmap_;
+  win::ScopedMemoryDc dc_;
+  win::ScopedSelection selection_;
   void* bits_ = nullptr;
   int width_ = 0;
   int height_ = 0;

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "common/scoped_win.h"
+
 namespace swfctl {
 
 RECT FrameMarkerRect() { return RECT{0, 0, 140, 24}; }
@@ -20,9 +22,8 @@ void PaintStage(HDC dc, const RECT& bounds, uint32_t stageRgb, int32_t frame) {
     const int length = std::swprintf(text, 32, L"frame %d", static_cast<int>(frame));
     const COLORREF oldText = SetTextColor(dc, light ? RGB(0, 0, 0) : RGB(255, 255, 255));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const win::ScopedSelection font(dc, GetStockObject(DEFAULT_GUI_FONT));
     TextOutW(dc, bounds.left + 6, bounds.top + 4, text, length > 0 ? length : 0);
-    SelectObject(dc, oldFont);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldText);
   }

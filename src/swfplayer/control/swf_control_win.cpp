@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "swfplayer/control/control_helpers_win.h"
@@ -71,11 +70,10 @@ std::unique_ptr<swf::ByteSource> OpenLocalFile(const std::wstring& path) {
 HRESULT CreateSwfControl(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  SwfControl* control = new (std::nothrow) SwfControl();
-  if (!control) return E_OUTOFMEMORY;
-  const HRESULT hr = control->QueryInterface(iid, object);
-  control->Release();
-  return hr;
+  return Guarded([&] {
+    const auto control = win::ComPtr<SwfControl>::Adopt(new SwfControl());
+    return control->QueryInterface(iid, object);
+  });
 }
 
 SwfControl::SwfControl()
@@ -91,9 +89,9 @@ SwfControl::~SwfControl() {
     DestroyWindow(window_);
   }
   ReleaseInPlaceSite();
-  ReleaseAndClear(site_);
-  ReleaseAndClear(adviseHolder_);
-  ReleaseAndClear(viewSink_);
+  site_.Reset();
+  adviseHolder_.Reset();
+  viewSink_.Reset();
   ObjectDestroyed();
 }
 

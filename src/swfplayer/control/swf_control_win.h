@@ -5,7 +5,9 @@
 // (swf_dispatch_win.cpp), the members (swf_members_win.cpp), the OLE object
 // and in-place activation (swf_ole_object_win.cpp), the view
 // (swf_view_win.cpp), persistence (swf_persist_win.cpp) and the stage window
-// with its frame timer (swf_stage_window_win.cpp).
+// with its frame timer (swf_stage_window_win.cpp). Every entry point that
+// does more than hand out a field runs its body through Guarded
+// (control_helpers_win.h): no C++ exception leaves through an interface.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 
 #include <memory>
 
+#include "common/com_ptr_win.h"
 #include "swfplayer/control/stage_bitmap_win.h"
 #include "swfplayer/control/trace_win.h"
 #include "swfplayer/control/web_fetch_win.h"
@@ -153,6 +156,8 @@ class SwfControl final : public IShockwaveFlash,
   ~SwfControl();
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   HRESULT CreateStageWindow(HWND parent);
+  HRESULT InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                       UINT* badArgument);
   HRESULT ActivateInPlace(IOleClientSite* site, HWND parentHint, LPCRECT positionHint,
                           bool uiActivate);
   void ReleaseInPlaceSite();
@@ -175,16 +180,18 @@ class SwfControl final : public IShockwaveFlash,
   // A setting that is only kept for the container.
   HRESULT Store(const wchar_t* name, int32_t& setting, int value);
   void TracePut(const wchar_t* name, long value) const;
+  // A call that does nothing but go into the record.
+  HRESULT Record(const wchar_t* call) const;
 
   LONG references_ = 1;
   CallTrace trace_;
   swf::SwfPlayer player_;
-  IOleClientSite* site_ = nullptr;
-  IOleInPlaceSite* inPlaceSite_ = nullptr;
-  IOleInPlaceFrame* frame_ = nullptr;
-  IOleInPlaceUIWindow* document_ = nullptr;
-  IOleAdviseHolder* adviseHolder_ = nullptr;
-  IAdviseSink* viewSink_ = nullptr;
+  win::ComPtr<IOleClientSite> site_;
+  win::ComPtr<IOleInPlaceSite> inPlaceSite_;
+  win::ComPtr<IOleInPlaceFrame> frame_;
+  win::ComPtr<IOleInPlaceUIWindow> document_;
+  win::ComPtr<IOleAdviseHolder> adviseHolder_;
+  win::ComPtr<IAdviseSink> viewSink_;
   DWORD viewAspects_ = 0, viewAdviseFlags_ = 0;
   bool uiActive_ = false;
   HWND window_ = nullptr;

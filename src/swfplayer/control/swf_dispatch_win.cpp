@@ -2,6 +2,8 @@
 // call through the vtable.
 #include "swfplayer/control/swf_control_win.h"
 
+#include "swfplayer/control/control_helpers_win.h"
+
 namespace swfctl {
 namespace {
 
@@ -99,6 +101,11 @@ STDMETHODIMP SwfControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID
 
 STDMETHODIMP SwfControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                 VARIANT* result, EXCEPINFO*, UINT* badArgument) {
+  return Guarded([&] { return InvokeMember(id, flags, params, result, badArgument); });
+}
+
+HRESULT SwfControl::InvokeMember(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                 UINT* badArgument) {
   const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
   const bool get = (flags & DISPATCH_PROPERTYGET) != 0;
   const bool method = (flags & DISPATCH_METHOD) != 0;

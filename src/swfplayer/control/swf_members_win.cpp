@@ -41,148 +41,177 @@ HRESULT SwfControl::Store(const wchar_t* name, int32_t& setting, int value) {
 }
 
 STDMETHODIMP SwfControl::get_ReadyState(long* state) {
-  // 4 is "complete"; a movie that did not load never gets past "loading".
-  const bool complete = player_.Load() == swf::MovieLoad::kPlaying || player_.Movie().empty();
-  return Report(L"ReadyState", complete ? 4L : 0L, state);
+  return Guarded([&] {
+    // 4 is "complete"; a movie that did not load never gets past "loading".
+    const bool complete = player_.Load() == swf::MovieLoad::kPlaying || player_.Movie().empty();
+    return Report(L"ReadyState", complete ? 4L : 0L, state);
+  });
 }
 
 STDMETHODIMP SwfControl::get_TotalFrames(long* frames) {
-  return Report(L"TotalFrames", static_cast<long>(player_.TotalFrames()), frames);
+  return Guarded([&] { return Report(L"TotalFrames", static_cast<long>(player_.TotalFrames()), frames); });
 }
 
 STDMETHODIMP SwfControl::get_Playing(VARIANT_BOOL* playing) {
-  return ReportFlag(L"Playing", player_.Playing(Now()), playing);
+  return Guarded([&] { return ReportFlag(L"Playing", player_.Playing(Now()), playing); });
 }
 
 STDMETHODIMP SwfControl::put_Playing(VARIANT_BOOL playing) {
-  TracePut(L"Playing", playing ? 1 : 0);
-  return playing ? Play() : Stop();
+  return Guarded([&] {
+    TracePut(L"Playing", playing ? 1 : 0);
+    return playing ? Play() : Stop();
+  });
 }
 
 STDMETHODIMP SwfControl::get_Quality(int* quality) {
-  return Report(L"Quality", static_cast<int>(player_.quality), quality);
+  return Guarded([&] { return Report(L"Quality", static_cast<int>(player_.quality), quality); });
 }
 
-STDMETHODIMP SwfControl::put_Quality(int quality) { return Store(L"Quality", player_.quality, quality); }
+STDMETHODIMP SwfControl::put_Quality(int quality) {
+  return Guarded([&] { return Store(L"Quality", player_.quality, quality); });
+}
 
 STDMETHODIMP SwfControl::get_ScaleMode(int* mode) {
-  return Report(L"ScaleMode", static_cast<int>(player_.scaleMode), mode);
+  return Guarded([&] { return Report(L"ScaleMode", static_cast<int>(player_.scaleMode), mode); });
 }
 
-STDMETHODIMP SwfControl::put_ScaleMode(int mode) { return Store(L"ScaleMode", player_.scaleMode, mode); }
+STDMETHODIMP SwfControl::put_ScaleMode(int mode) {
+  return Guarded([&] { return Store(L"ScaleMode", player_.scaleMode, mode); });
+}
 
 STDMETHODIMP SwfControl::get_AlignMode(int* mode) {
-  return Report(L"AlignMode", static_cast<int>(player_.alignMode), mode);
+  return Guarded([&] { return Report(L"AlignMode", static_cast<int>(player_.alignMode), mode); });
 }
 
-STDMETHODIMP SwfControl::put_AlignMode(int mode) { return Store(L"AlignMode", player_.alignMode, mode); }
+STDMETHODIMP SwfControl::put_AlignMode(int mode) {
+  return Guarded([&] { return Store(L"AlignMode", player_.alignMode, mode); });
+}
 
 STDMETHODIMP SwfControl::get_BackgroundColor(long* rgb) {
-  return Report(L"BackgroundColor", static_cast<long>(player_.BackgroundColor()), rgb);
+  return Guarded([&] {
+    return Report(L"BackgroundColor", static_cast<long>(player_.BackgroundColor()), rgb);
+  });
 }
 
 STDMETHODIMP SwfControl::put_BackgroundColor(long rgb) {
-  TracePut(L"BackgroundColor", rgb);
-  player_.PutBackgroundColor(static_cast<int32_t>(rgb));
-  Refresh(true);
-  return S_OK;
+  return Guarded([&] {
+    TracePut(L"BackgroundColor", rgb);
+    player_.PutBackgroundColor(static_cast<int32_t>(rgb));
+    Refresh(true);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP SwfControl::get_Loop(VARIANT_BOOL* loop) {
-  return ReportFlag(L"Loop", player_.Loop(), loop);
+  return Guarded([&] { return ReportFlag(L"Loop", player_.Loop(), loop); });
 }
 
 STDMETHODIMP SwfControl::put_Loop(VARIANT_BOOL loop) {
-  TracePut(L"Loop", loop ? 1 : 0);
-  player_.PutLoop(loop != VARIANT_FALSE, Now());
-  Refresh(false);
-  return S_OK;
+  return Guarded([&] {
+    TracePut(L"Loop", loop ? 1 : 0);
+    player_.PutLoop(loop != VARIANT_FALSE, Now());
+    Refresh(false);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP SwfControl::get_Movie(BSTR* movie) {
   if (!movie) return E_POINTER;
-  const std::wstring& name = player_.Movie();
-  *movie = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
-  if (!*movie) return E_OUTOFMEMORY;
-  if (trace_.Enabled()) trace_.Line(L"get Movie -> " + name);
-  return S_OK;
+  *movie = nullptr;
+  return Guarded([&] {
+    const std::wstring& name = player_.Movie();
+    if (trace_.Enabled()) trace_.Line(L"get Movie -> " + name);
+    *movie = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+    return *movie ? S_OK : E_OUTOFMEMORY;
+  });
 }
 
 STDMETHODIMP SwfControl::put_Movie(BSTR movie) {
-  const std::wstring name = movie ? std::wstring(movie, SysStringLen(movie)) : std::wstring();
-  if (trace_.Enabled()) trace_.Line(L"put Movie " + name);
-  fetch_.reset();
-  player_.PutMovie(name, Now());
-  StartFetch();
-  Refresh(true);
-  return S_OK;
+  return Guarded([&] {
+    const std::wstring name = movie ? std::wstring(movie, SysStringLen(movie)) : std::wstring();
+    if (trace_.Enabled()) trace_.Line(L"put Movie " + name);
+    fetch_.reset();
+    player_.PutMovie(name, Now());
+    StartFetch();
+    Refresh(true);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP SwfControl::get_FrameNum(long* frame) {
-  return Report(L"FrameNum", static_cast<long>(player_.FrameNum(Now())), frame);
+  return Guarded([&] { return Report(L"FrameNum", static_cast<long>(player_.FrameNum(Now())), frame); });
 }
 
 STDMETHODIMP SwfControl::put_FrameNum(long frame) {
-  TracePut(L"FrameNum", frame);
-  player_.PutFrameNum(static_cast<int32_t>(frame), Now());
-  Refresh(false);
-  return S_OK;
+  return Guarded([&] {
+    TracePut(L"FrameNum", frame);
+    player_.PutFrameNum(static_cast<int32_t>(frame), Now());
+    Refresh(false);
+    return S_OK;
+  });
 }
 
-STDMETHODIMP SwfControl::SetZoomRect(long, long, long, long) {
-  if (trace_.Enabled()) trace_.Line(L"SetZoomRect");
-  return S_OK;
+// Zooming and panning are not offered; the calls are only recorded.
+HRESULT SwfControl::Record(const wchar_t* call) const {
+  return Guarded([&] {
+    if (trace_.Enabled()) trace_.Line(call);
+    return S_OK;
+  });
 }
 
-STDMETHODIMP SwfControl::Zoom(int) {
-  if (trace_.Enabled()) trace_.Line(L"Zoom");
-  return S_OK;
-}
-
-STDMETHODIMP SwfControl::Pan(long, long, int) {
-  if (trace_.Enabled()) trace_.Line(L"Pan");
-  return S_OK;
-}
+STDMETHODIMP SwfControl::SetZoomRect(long, long, long, long) { return Record(L"SetZoomRect"); }
+STDMETHODIMP SwfControl::Zoom(int) { return Record(L"Zoom"); }
+STDMETHODIMP SwfControl::Pan(long, long, int) { return Record(L"Pan"); }
 
 STDMETHODIMP SwfControl::Play() {
-  if (trace_.Enabled()) trace_.Line(L"Play");
-  player_.Play(Now());
-  Refresh(false);
-  return S_OK;
+  return Guarded([&] {
+    if (trace_.Enabled()) trace_.Line(L"Play");
+    player_.Play(Now());
+    Refresh(false);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP SwfControl::Stop() {
-  if (trace_.Enabled()) trace_.Line(L"Stop");
-  player_.Stop(Now());
-  Refresh(false);
-  return S_OK;
+  return Guarded([&] {
+    if (trace_.Enabled()) trace_.Line(L"Stop");
+    player_.Stop(Now());
+    Refresh(false);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP SwfControl::Back() {
-  if (trace_.Enabled()) trace_.Line(L"Back");
-  const int64_t now = Now();
-  const int32_t frame = player_.FrameNum(now);
-  player_.Stop(now);
-  if (frame > 0) player_.PutFrameNum(frame - 1, now);
-  Refresh(false);
-  return S_OK;
+  return Guarded([&] {
+    if (trace_.Enabled()) trace_.Line(L"Back");
+    const int64_t now = Now();
+    const int32_t frame = player_.FrameNum(now);
+    player_.Stop(now);
+    if (frame > 0) player_.PutFrameNum(frame - 1, now);
+    Refresh(false);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP SwfControl::Forward() {
-  if (trace_.Enabled()) trace_.Line(L"Forward");
-  const int64_t now = Now();
-  const int32_t frame = player_.FrameNum(now);
-  player_.Stop(now);
-  if (frame >= 0) player_.PutFrameNum(frame + 1, now);
-  Refresh(false);
-  return S_OK;
+  return Guarded([&] {
+    if (trace_.Enabled()) trace_.Line(L"Forward");
+    const int64_t now = Now();
+    const int32_t frame = player_.FrameNum(now);
+    player_.Stop(now);
+    if (frame >= 0) player_.PutFrameNum(frame + 1, now);
+    Refresh(false);
+    return S_OK;
+  });
 }
 
 STDMETHODIMP SwfControl::Rewind() {
-  if (trace_.Enabled()) trace_.Line(L"Rewind");
-  player_.Rewind(Now());
-  Refresh(false);
-  return S_OK;
+  return Guarded([&] {
+    if (trace_.Enabled()) trace_.Line(L"Rewind");
+    player_.Rewind(Now());
+    Refresh(false);
+    return S_OK;
+  });
 }
 
 }  // namespace swfctl

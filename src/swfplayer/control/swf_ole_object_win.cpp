@@ -4,6 +4,8 @@
 
 #include <olectl.h>
 
+#include <utility>
+
 #include "swfplayer/control/control_helpers_win.h"
 
 namespace swfctl {
@@ -13,19 +15,15 @@ namespace swfctl {
 HRESULT SwfControl::ActivateInPlace(IOleClientSite* site, HWND parentHint, LPCRECT positionHint,
                                     bool uiActivate) {
   if (!inPlaceSite_) {
-    if (!site) site = site_;
+    if (!site) site = site_.Get();
     if (!site) return E_UNEXPECTED;
-    IOleInPlaceSite* inPlaceSite = nullptr;
-    if (FAILED(site->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&inPlaceSite))) ||
-        !inPlaceSite) {
+    win::ComPtr<IOleInPlaceSite> inPlaceSite;
+    if (FAILED(win::ComPtr<IOleClientSite>::Share(site).Query(IID_IOleInPlaceSite, inPlaceSite))) {
       return E_NOINTERFACE;
     }
-    if (inPlaceSite->CanInPlaceActivate() != S_OK) {
-      inPlaceSite->Release();
-      return E_FAIL;
-    }
+    if (inPlaceSite->CanInPlaceActivate() != S_OK) return E_FAIL;
     inPlaceSite->OnInPlaceActivate();
-    inPlaceSite_ = inPlaceSite;
+    inPlaceSite_ = std::move(inPlaceSite);
   }
 
   if (!window_) {
@@ -34,9 +32,7 @@ HRESULT SwfControl::ActivateInPlace(IOleClientSite* site, HWND parentHint, LPCRE
     if (!parent) return E_FAIL;
     OLEINPLACEFRAMEINFO frameInfo = {sizeof frameInfo};
     RECT position = {0, 0, 0, 0}, clip = {0, 0, 0, 0};
-    ReleaseAndClear(frame_);
-    ReleaseAndClear(document_);
-    if (SUCCEEDED(inPlaceSite_->GetWindowContext(&frame_, &document_, &position, &clip,
+    if (SUCCEEDED(inPlaceSite_->GetWindowContext(frame_.Put(), document_.Put(), &position, &clip,
                                                  &frameInfo))) {
       position_ = position;
     } else if (positionHint) {
@@ -58,9 +54,9 @@ HRESULT SwfControl::ActivateInPlace(IOleClientSite* site, HWND parentHint, LPCRE
 }
 
 void SwfControl::ReleaseInPlaceSite() {
-  ReleaseAndClear(frame_);
-  ReleaseAndClear(document_);
-  ReleaseAndClear(inPlaceSite_);
+  frame_.Reset();
+  document_.Reset();
+  inPlaceSite_.Reset();
 }
 
 STDMETHODIMP SwfControl::GetWindow(HWND* window) {
@@ -73,20 +69,23 @@ STDMETHODIMP SwfControl::ContextSensitiveHelp(BOOL) { return E_NOTIMPL; }
 
 STDMETHODIMP SwfControl::InPlaceDeactivate() {
   if (!inPlaceSite_ && !window_) return S_OK;
-  UIDeactivate();
-  if (window_) {
-    HWND window = window_;
-    window_ = nullptr;
-    timerInterval_ = 0;
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    DestroyWindow(window);
-  }
   // The site may release us from inside its notification.
   AddRef();
-  if (inPlaceSite_) inPlaceSite_->OnInPlaceDeactivate();
-  ReleaseInPlaceSite();
+  const HRESULT hr = Guarded([&] {
+    UIDeactivate();
+    if (window_) {
+      HWND window = window_;
+      window_ = nullptr;
+      timerInterval_ = 0;
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      DestroyWindow(window);
+    }
+    if (inPlaceSite_) inPlaceSite_->OnInPlaceDeactivate();
+    ReleaseInPlaceSite();
+    return S_OK;
+  });
   Release();
-  return S_OK;
+  return hr;
 }
 
 STDMETHODIMP SwfControl::UIDeactivate() {
@@ -118,16 +117,13 @@ STDMETHODIMP SwfControl::EnableModeless(BOOL) { return S_OK; }
 // ---- IOleObject
 
 STDMETHODIMP SwfControl::SetClientSite(IOleClientSite* site) {
-  if (site) site->AddRef();
-  ReleaseAndClear(site_);
-  site_ = site;
+  site_ = win::ComPtr<IOleClientSite>::Share(site);
   return S_OK;
 }
 
 STDMETHODIMP SwfControl::GetClientSite(IOleClientSite** site) {
   if (!site) return E_POINTER;
-  *site = site_;
-  if (site_) site_->AddRef();
+  site_.CopyTo(site);
   return S_OK;
 }
 
@@ -157,21 +153,23 @@ STDMETHODIMP SwfControl::GetClipboardData(DWORD, IDataObject** data) {
 
 STDMETHODIMP SwfControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND parent,
                                 LPCRECT position) {
-  switch (verb) {
-    case OLEIVERB_PRIMARY:
-    case OLEIVERB_SHOW:
-    case OLEIVERB_OPEN:
-    case OLEIVERB_INPLACEACTIVATE:
-      return ActivateInPlace(site, parent, position, false);
-    case OLEIVERB_UIACTIVATE:
-      return ActivateInPlace(site, parent, position, true);
-    case OLEIVERB_HIDE:
-      UIDeactivate();
-      if (window_) ShowWindow(window_, SW_HIDE);
-      return S_OK;
-    default:
-      return verb > 0 ? OLEOBJ_S_INVALIDVERB : E_NOTIMPL;
-  }
+  return Guarded([&] {
+    switch (verb) {
+      case OLEIVERB_PRIMARY:
+      case OLEIVERB_SHOW:
+      case OLEIVERB_OPEN:
+      case OLEIVERB_INPLACEACTIVATE:
+        return ActivateInPlace(site, parent, position, false);
+      case OLEIVERB_UIACTIVATE:
+        return ActivateInPlace(site, parent, position, true);
+      case OLEIVERB_HIDE:
+        UIDeactivate();
+        if (window_) ShowWindow(window_, SW_HIDE);
+        return S_OK;
+      default:
+        return verb > 0 ? OLEOBJ_S_INVALIDVERB : E_NOTIMPL;
+    }
+  });
 }
 
 STDMETHODIMP SwfControl::EnumVerbs(IEnumOLEVERB** verbs) {
@@ -208,7 +206,7 @@ STDMETHODIMP SwfControl::GetExtent(DWORD aspect, SIZEL* size) {
 }
 
 STDMETHODIMP SwfControl::Advise(IAdviseSink* sink, DWORD* connection) {
-  if (!adviseHolder_ && FAILED(CreateOleAdviseHolder(&adviseHolder_))) return E_OUTOFMEMORY;
+  if (!adviseHolder_ && FAILED(CreateOleAdviseHolder(adviseHolder_.Put()))) return E_OUTOFMEMORY;
   return adviseHolder_->Advise(sink, connection);
 }
 

@@ -26,7 +26,7 @@ STDMETHODIMP SwfControl::Load(IPropertyBag* bag, IErrorLog* log) {
   value.vt = VT_BSTR;
   if (SUCCEEDED(bag->Read(L"Movie", &value, log)) && value.vt == VT_BSTR && value.bstrVal &&
       SysStringLen(value.bstrVal) > 0) {
-    put_Movie(value.bstrVal);
+    put_Movie(value.bstrVal);  // guarded itself
   }
   VariantClear(&value);
   return S_OK;

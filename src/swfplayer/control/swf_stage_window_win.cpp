@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/scoped_win.h"
 #include "swfplayer/control/control_helpers_win.h"
 #include "swfplayer/control/module_win.h"
 #include "swfplayer/control/stage_painter_win.h"
@@ -20,15 +21,13 @@ constexpr UINT kShortestFrameMs = 15;
 constexpr UINT kLongestWaitMs = 1000;
 
 bool RegisterStageClass(WNDPROC procedure) {
-  WNDCLASSEXW existing = {sizeof existing};
-  if (GetClassInfoExW(Module(), kWindowClass, &existing)) return true;
   WNDCLASSEXW windowClass = {sizeof windowClass};
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = Module();
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kWindowClass;
-  return RegisterClassExW(&windowClass) != 0;
+  return win::RegisterWindowClassOnce(windowClass);
 }
 
 }  // namespace
@@ -167,21 +166,25 @@ STDMETHODIMP SwfControl::CopyFrame(HDC dc, const RECT* target, ULONG* serial) {
 }
 
 STDMETHODIMP SwfControl::SetMuted(BOOL muted) {
-  player_.muted = muted != FALSE;
-  if (trace_.Enabled()) trace_.Line(player_.muted ? L"muted" : L"sound on");
-  player_.ApplyDisplay();
-  return S_OK;
+  return Guarded([&] {
+    player_.muted = muted != FALSE;
+    if (trace_.Enabled()) trace_.Line(player_.muted ? L"muted" : L"sound on");
+    player_.ApplyDisplay();
+    return S_OK;
+  });
 }
 
 STDMETHODIMP SwfControl::SetDisplayOn(BOOL on) {
-  const bool wasOn = displayOn_;
-  displayOn_ = on != FALSE;
-  if (trace_.Enabled()) trace_.Line(displayOn_ ? L"display on" : L"display off");
-  if (displayOn_ && !wasOn && window_) {
-    redrawWhole_ = true;
-    InvalidateRect(window_, nullptr, FALSE);
-  }
-  return S_OK;
+  return Guarded([&] {
+    const bool wasOn = displayOn_;
+    displayOn_ = on != FALSE;
+    if (trace_.Enabled()) trace_.Line(displayOn_ ? L"display on" : L"display off");
+    if (displayOn_ && !wasOn && window_) {
+      redrawWhole_ = true;
+      InvalidateRect(window_, nullptr, FALSE);
+    }
+    return S_OK;
+  });
 }
 
 LRESULT CALLBACK SwfControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -190,31 +193,32 @@ LRESULT CALLBACK SwfControl::WindowProc(HWND window, UINT message, WPARAM wParam
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* control = reinterpret_cast<SwfControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (control) {
-    switch (message) {
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_PAINT:
-        control->Paint();
-        return 0;
-      case WM_TIMER:
-        if (wParam == kFrameTimer) {
-          control->OnTimer();
-          return 0;
-        }
-        break;
-      case kFetchedMessage:
-        control->OnFetched(wParam);
-        return 0;
-      case WM_NCDESTROY:
-        control->fetch_.reset();
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        control->window_ = nullptr;
-        control->timerInterval_ = 0;
-        break;
-      default:
-        break;
-    }
+  if (!control) return DefWindowProcW(window, message, wParam, lParam);
+  // The system calls in here as a container calls the interfaces: nothing
+  // the player throws while drawing, ticking or loading may unwind into it.
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      // A paint that failed is not asked for again at once; the next frame
+      // asks anew.
+      if (FAILED(Guarded([&] { control->Paint(); return S_OK; }))) ValidateRect(window, nullptr);
+      return 0;
+    case WM_TIMER:
+      if (wParam != kFrameTimer) break;
+      Guarded([&] { control->OnTimer(); return S_OK; });
+      return 0;
+    case kFetchedMessage:
+      Guarded([&] { control->OnFetched(wParam); return S_OK; });
+      return 0;
+    case WM_NCDESTROY:
+      control->fetch_.reset();
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      control->window_ = nullptr;
+      control->timerInterval_ = 0;
+      break;
+    default:
+      break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

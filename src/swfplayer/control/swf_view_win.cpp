@@ -29,9 +29,11 @@ STDMETHODIMP SwfControl::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, H
                               ULONG_PTR) {
   if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
   if (!drawDc || !bounds) return E_INVALIDARG;
-  const RECT area = {bounds->left, bounds->top, bounds->right, bounds->bottom};
-  PaintStage(drawDc, area, player_.StageRgb(), player_.FrameNum(Now()));
-  return S_OK;
+  return Guarded([&] {
+    const RECT area = {bounds->left, bounds->top, bounds->right, bounds->bottom};
+    PaintStage(drawDc, area, player_.StageRgb(), player_.FrameNum(Now()));
+    return S_OK;
+  });
 }
 
 STDMETHODIMP SwfControl::GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC,
@@ -44,9 +46,7 @@ STDMETHODIMP SwfControl::Freeze(DWORD, LONG, void*, DWORD*) { return E_NOTIMPL; 
 STDMETHODIMP SwfControl::Unfreeze(DWORD) { return E_NOTIMPL; }
 
 STDMETHODIMP SwfControl::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) {
-  if (sink) sink->AddRef();
-  ReleaseAndClear(viewSink_);
-  viewSink_ = sink;
+  viewSink_ = win::ComPtr<IAdviseSink>::Share(sink);
   viewAspects_ = aspects;
   viewAdviseFlags_ = flags;
   return S_OK;
@@ -55,10 +55,7 @@ STDMETHODIMP SwfControl::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink
 STDMETHODIMP SwfControl::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {
   if (aspects) *aspects = viewAspects_;
   if (flags) *flags = viewAdviseFlags_;
-  if (sink) {
-    *sink = viewSink_;
-    if (viewSink_) viewSink_->AddRef();
-  }
+  if (sink) viewSink_.CopyTo(sink);
   return S_OK;
 }
 

@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include <vector>
+#include "common/scoped_win.h"
+#include "common/text_win.h"
 
 namespace swfctl {
 
@@ -14,19 +15,14 @@ CallTrace::CallTrace() {
 
 void CallTrace::Line(const std::wstring& text) const {
   if (path_.empty()) return;
-  const std::wstring line = text + L"\n";
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
-                                        nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return;
-  std::vector<char> utf8(static_cast<size_t>(bytes));
-  WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), utf8.data(), bytes,
-                      nullptr, nullptr);
-  HANDLE file = CreateFileW(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string utf8 = win::Narrow(text + L"\n", CP_UTF8);
+  if (utf8.empty()) return;
+  const win::ScopedHandle file(CreateFileW(path_.c_str(), FILE_APPEND_DATA,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
   DWORD written = 0;
-  WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
 }  // namespace swfctl

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "swfplayer/control/module_win.h"
@@ -82,7 +83,11 @@ void Fetch(std::shared_ptr<WebFetch::State> state) {
   {
     std::lock_guard<std::mutex> guard(state->lock);
     state->done = true;
-    if (SUCCEEDED(hr) && !state->cancelled && !callback.CutShort() && path[0]) state->file = path;
+    try {
+      if (SUCCEEDED(hr) && !state->cancelled && !callback.CutShort() && path[0]) state->file = path;
+    } catch (const std::bad_alloc&) {
+      // No memory for the name: the fetch failed, as a dead server's would.
+    }
   }
   if (!state->cancelled) PostMessageW(state->window, state->message, state->id, 0);
   // The code this thread runs must stay loaded until it has returned.
