@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/scoped_win.h"
 #include "common/windows_win.h"
 #include "ui/form_win.h"
 
@@ -44,11 +45,9 @@ class TMultiScreenForm : public ui::Form {
     if (!copyFrame_) return false;
     RECT target = {};
     GetClientRect(Handle(), &target);
-    HDC dc = GetDC(Handle());
+    const win::ScopedWindowDc dc(Handle());
     if (!dc) return true;
-    const bool hasFrames = copyFrame_(dc, target, serial_);
-    ReleaseDC(Handle(), dc);
-    return hasFrames;
+    return copyFrame_(dc.Get(), target, serial_);
   }
 
   HWND show_;
@@ -70,14 +69,13 @@ void CopyShowPicture(HWND source, HWND target) {
   GetClientRect(source, &from);
   GetClientRect(target, &to);
   // Without DCX_CLIPCHILDREN the source includes the control's window on it.
-  HDC sourceDc = GetDCEx(source, nullptr, DCX_CACHE);
-  HDC targetDc = GetDC(target);
+  const win::ScopedWindowDc sourceDc(source, GetDCEx(source, nullptr, DCX_CACHE));
+  const win::ScopedWindowDc targetDc(target);
   if (sourceDc && targetDc) {
-    SetStretchBltMode(targetDc, COLORONCOLOR);
-    StretchBlt(targetDc, 0, 0, to.right, to.bottom, sourceDc, 0, 0, from.right, from.bottom, SRCCOPY);
+    SetStretchBltMode(targetDc.Get(), COLORONCOLOR);
+    StretchBlt(targetDc.Get(), 0, 0, to.right, to.bottom, sourceDc.Get(), 0, 0, from.right, from.bottom,
+               SRCCOPY);
   }
-  if (targetDc) ReleaseDC(target, targetDc);
-  if (sourceDc) ReleaseDC(source, sourceDc);
 }
 
 void ShowCoverForms(HWND show, const std::vector<IntRect>& monitors,
@@ -104,5 +102,3 @@ void ShowCoverForms(HWND show, const std::vector<IntRect>& monitors,
 }
 
 void FreeCoverForms() { CoverForms().clear(); }
-
-size_t CoverFormCount() { return CoverForms().size(); }

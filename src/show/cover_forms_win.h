@@ -19,7 +19,6 @@ using TFrameCopy = std::function<bool(HDC dc, const RECT& target, ULONG& serial)
 void ShowCoverForms(HWND show, const std::vector<IntRect>& monitors,
                     std::function<bool()> pictureMayChange, TFrameCopy copyFrame = nullptr);
 void FreeCoverForms();
-size_t CoverFormCount();
 
 // One stretched copy of source's client area onto target's; exposed for the
 // benchmark of a cover form's cost.

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "common/builder_site.h"
+#include "common/com_ptr_win.h"
+#include "common/registry_win.h"
 #include "common/shell_win.h"
 #include "settings/saver_settings.h"
 #include "show/flash_engine.h"
 #include "show/flash_values.h"
-#include "swfplayer/control/module_win.h"
+#include "swfplayer/built_in_control_win.h"
 #include "swfplayer/shockwave_flash.h"
 
 std::string FlashDownloadPage() {
@@ -16,31 +18,6 @@ std::string FlashDownloadPage() {
 }
 
 namespace {
-
-const wchar_t kFlashServerKey[] = L"CLSID\\{D27CDB6E-AE6D-11CF-96B8-444553540000}\\InprocServer32";
-
-// The file the registered Flash control is loaded from, or empty when none
-// is registered. Read only: nothing here writes to the registry.
-std::wstring RegisteredFlashServer() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kFlashServerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return {};
-  }
-  wchar_t value[MAX_PATH * 2] = {};
-  DWORD size = sizeof value - sizeof(wchar_t);
-  DWORD type = 0;
-  const LONG result =
-      RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return {};
-  if (type == REG_EXPAND_SZ) {
-    wchar_t expanded[MAX_PATH * 2] = {};
-    const DWORD length = ExpandEnvironmentStringsW(value, expanded, ARRAYSIZE(expanded));
-    if (length == 0 || length > ARRAYSIZE(expanded)) return {};
-    return expanded;
-  }
-  return value;
-}
 
 std::optional<TFileVersion> FileVersionOf(const std::wstring& path) {
   DWORD ignored = 0;
@@ -59,14 +36,11 @@ std::optional<TFileVersion> FileVersionOf(const std::wstring& path) {
 }
 
 std::unique_ptr<TShockwaveFlash> CreateBuiltInPlayer(HWND form) {
-  IClassFactory* factory = nullptr;
-  if (FAILED(swfctl::GetClassFactory(IID_IClassFactory, reinterpret_cast<void**>(&factory))) ||
-      !factory) {
+  win::ComPtr<IClassFactory> factory;
+  if (FAILED(swfctl::GetClassFactory(IID_IClassFactory, factory.PutVoid())) || !factory) {
     return nullptr;
   }
-  std::unique_ptr<TShockwaveFlash> control = TShockwaveFlash::Create(*factory, form);
-  factory->Release();
-  return control;
+  return TShockwaveFlash::Create(*factory, form);
 }
 
 }  // namespace
@@ -75,7 +49,8 @@ std::unique_ptr<TShockwaveFlash> CreateFlashControl(std::unique_ptr<TShockwaveFl
                                                     HWND form, bool& flashFailed) {
   if (existing) return existing;
   const int32_t engine = SaverSetting.FlashEngine;
-  const std::wstring server = RegisteredFlashServer();
+  // Read only: nothing here writes to the registry.
+  const std::wstring server = win::RegisteredInprocServer(CLSID_ShockwaveFlash);
   const std::optional<TFileVersion> version =
       server.empty() ? std::nullopt : FileVersionOf(server);
   std::unique_ptr<TShockwaveFlash> control;

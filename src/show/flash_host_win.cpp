@@ -2,227 +2,100 @@
 
 #include <ocidl.h>
 
-#include "swfplayer/shockwave_flash.h"
-#include "swfplayer/stage_frames.h"
+#include <utility>
 
-// The site the control talks to: it asks where to draw (the host window), in
-// which frame it lives, and says when it activates. Everything a document
-// container would add (menus, tool space, undo, saving) is declined.
-class FlashSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
- public:
-  FlashSite(HWND window, HWND frame) : window_(window), frame_(frame) {}
-  void SetInPlaceObject(IOleInPlaceObject* object) { inPlace_ = object; }
-
-  // IUnknown
-  STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IOleClientSite) {
-      *out = static_cast<IOleClientSite*>(this);
-    } else if (riid == IID_IOleWindow || riid == IID_IOleInPlaceSite) {
-      *out = static_cast<IOleInPlaceSite*>(this);
-    } else if (riid == IID_IOleInPlaceUIWindow || riid == IID_IOleInPlaceFrame) {
-      *out = static_cast<IOleInPlaceFrame*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  // IOleClientSite
-  STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
-  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** out) override {
-    if (out) *out = nullptr;
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP GetContainer(IOleContainer** out) override {
-    if (out) *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP ShowObject() override { return S_OK; }
-  STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
-  STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
-
-  // IOleWindow (shared by the in-place site and the frame)
-  STDMETHODIMP GetWindow(HWND* out) override {
-    if (!out) return E_POINTER;
-    *out = window_;
-    return S_OK;
-  }
-  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
-  // IOleInPlaceSite
-  STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
-  STDMETHODIMP OnUIActivate() override { return S_OK; }
-  STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
-                                LPRECT position, LPRECT clip,
-                                LPOLEINPLACEFRAMEINFO info) override {
-    if (!frame || !document || !position || !clip || !info) return E_POINTER;
-    *frame = static_cast<IOleInPlaceFrame*>(this);
-    AddRef();
-    *document = nullptr;
-    GetClientRect(window_, position);
-    *clip = *position;
-    info->cb = sizeof(OLEINPLACEFRAMEINFO);
-    info->fMDIApp = FALSE;
-    info->hwndFrame = frame_;
-    info->haccel = nullptr;
-    info->cAccelEntries = 0;
-    return S_OK;
-  }
-  STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
-  STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
-  STDMETHODIMP OnInPlaceDeactivate() override { return S_OK; }
-  STDMETHODIMP DiscardUndoState() override { return S_OK; }
-  STDMETHODIMP DeactivateAndUndo() override { return S_OK; }
-  STDMETHODIMP OnPosRectChange(LPCRECT position) override {
-    if (inPlace_ && position) inPlace_->SetObjectRects(position, position);
-    return S_OK;
-  }
-
-  // IOleInPlaceUIWindow
-  STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-  STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-  STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-  STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
-
-  // IOleInPlaceFrame
-  STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
-  STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-  STDMETHODIMP RemoveMenus(HMENU) override { return E_NOTIMPL; }
-  STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
-  STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
-  STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
-
- private:
-  ~FlashSite() = default;
-  ULONG refs_ = 1;
-  HWND window_;
-  HWND frame_;
-  IOleInPlaceObject* inPlace_ = nullptr;  // not held: the host owns it
-};
+#include "common/scoped_win.h"
 
 namespace {
 
 constexpr char kHostClass[] = "TShockwaveFlash";
 
-void RegisterHostClass() {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA existing = {sizeof(existing)};
-  if (GetClassInfoExA(instance, kHostClass, &existing)) return;
+bool RegisterHostClass() {
   WNDCLASSEXA wc = {sizeof(wc)};
   wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = instance;
+  wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszClassName = kHostClass;
-  RegisterClassExA(&wc);
-}
-
-template <typename T>
-void ReleaseAndClear(T*& p) {
-  if (p) p->Release();
-  p = nullptr;
+  return win::RegisterWindowClassOnce(wc);
 }
 
 }  // namespace
 
 std::unique_ptr<TShockwaveFlash> TShockwaveFlash::Create(const CLSID& clsid, HWND parent) {
-  IOleObject* object = nullptr;
-  if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                              reinterpret_cast<void**>(&object))) ||
+  win::ComPtr<IOleObject> object;
+  if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, object.PutVoid())) ||
       !object) {
     return nullptr;
   }
-  return Host(object, parent);
+  return Host(std::move(object), parent);
 }
 
 std::unique_ptr<TShockwaveFlash> TShockwaveFlash::Create(IClassFactory& factory, HWND parent) {
-  IOleObject* object = nullptr;
-  if (FAILED(factory.CreateInstance(nullptr, IID_IOleObject, reinterpret_cast<void**>(&object))) ||
-      !object) {
+  win::ComPtr<IOleObject> object;
+  if (FAILED(factory.CreateInstance(nullptr, IID_IOleObject, object.PutVoid())) || !object) {
     return nullptr;
   }
-  return Host(object, parent);
+  return Host(std::move(object), parent);
 }
 
-std::unique_ptr<TShockwaveFlash> TShockwaveFlash::Host(IOleObject* object, HWND parent) {
+std::unique_ptr<TShockwaveFlash> TShockwaveFlash::Host(win::ComPtr<IOleObject> object, HWND parent) {
   std::unique_ptr<TShockwaveFlash> control(new TShockwaveFlash());
-  control->object_ = object;
+  control->object_ = std::move(object);
   if (!control->Activate(parent)) return nullptr;
   return control;
 }
 
 bool TShockwaveFlash::Activate(HWND parent) {
-  RegisterHostClass();
+  if (!RegisterHostClass()) return false;
   RECT client = {};
   GetClientRect(parent, &client);
   window_ = CreateWindowExA(0, kHostClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                             client.right, client.bottom, parent, nullptr, GetModuleHandleA(nullptr),
                             nullptr);
   if (!window_) return false;
-  site_ = new FlashSite(window_, GetAncestor(parent, GA_ROOT));
+  site_ = FlashSite::Create(window_, GetAncestor(parent, GA_ROOT));
+  if (!site_) return false;
 
-  object_->SetClientSite(site_);
-  IPersistStreamInit* persist = nullptr;
-  if (SUCCEEDED(object_->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist))) &&
-      persist) {
-    persist->InitNew();
-    persist->Release();
-  }
+  object_->SetClientSite(site_.Get());
+  win::ComPtr<IPersistStreamInit> persist;
+  if (SUCCEEDED(object_.Query(IID_IPersistStreamInit, persist))) persist->InitNew();
   object_->SetHostNames(L"FlashSaver", nullptr);
-  OleSetContainedObject(object_, TRUE);
+  OleSetContainedObject(object_.Get(), TRUE);
 
   RECT area = {0, 0, client.right, client.bottom};
-  if (FAILED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, window_, &area)) &&
-      FAILED(object_->DoVerb(OLEIVERB_SHOW, nullptr, site_, 0, window_, &area))) {
+  if (FAILED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.Get(), 0, window_, &area)) &&
+      FAILED(object_->DoVerb(OLEIVERB_SHOW, nullptr, site_.Get(), 0, window_, &area))) {
     return false;
   }
-  if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace_)))) {
+  if (SUCCEEDED(object_.Query(IID_IOleInPlaceObject, inPlace_))) {
     site_->SetInPlaceObject(inPlace_);
     inPlace_->SetObjectRects(&area, &area);
-  } else {
-    inPlace_ = nullptr;
   }
-  if (FAILED(object_->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch_))) ||
-      !dispatch_) {
-    dispatch_ = nullptr;
-    return false;
-  }
-  if (FAILED(object_->QueryInterface(IID_IShockwaveFlash, reinterpret_cast<void**>(&flash_)))) {
-    flash_ = nullptr;
-  }
-  if (FAILED(object_->QueryInterface(IID_IStageFrames, reinterpret_cast<void**>(&frames_)))) {
-    frames_ = nullptr;
-  }
+  if (FAILED(object_.Query(IID_IDispatch, dispatch_))) return false;
+  object_.Query(IID_IShockwaveFlash, flash_);
+  object_.Query(IID_IStageFrames, frames_);
   return true;
 }
 
 TShockwaveFlash::~TShockwaveFlash() { Release(); }
 
 void TShockwaveFlash::Release() {
-  ReleaseAndClear(frames_);
-  ReleaseAndClear(flash_);
-  ReleaseAndClear(dispatch_);
+  frames_.Reset();
+  flash_.Reset();
+  dispatch_.Reset();
   if (inPlace_) {
     inPlace_->InPlaceDeactivate();
-    ReleaseAndClear(inPlace_);
+    inPlace_.Reset();
   }
+  // The site held the in-place object too; the control holds the site.
   if (site_) site_->SetInPlaceObject(nullptr);
   if (object_) {
     object_->Close(OLECLOSE_NOSAVE);
     object_->SetClientSite(nullptr);
-    ReleaseAndClear(object_);
+    object_.Reset();
   }
-  ReleaseAndClear(site_);
+  site_.Reset();
   if (window_) DestroyWindow(window_);
   window_ = nullptr;
 }

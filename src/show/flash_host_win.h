@@ -11,9 +11,10 @@
 #include <optional>
 #include <string>
 
-class FlashSite;
-struct IShockwaveFlash;
-struct IStageFrames;
+#include "common/com_ptr_win.h"
+#include "show/flash_site_win.h"
+#include "swfplayer/shockwave_flash.h"
+#include "swfplayer/stage_frames.h"
 
 class TShockwaveFlash {
  public:
@@ -41,7 +42,7 @@ class TShockwaveFlash {
   bool Rewind();
 
   // The built-in player's frame in memory (the installed control has none).
-  bool HasFrames() const { return frames_ != nullptr; }
+  bool HasFrames() const { return static_cast<bool>(frames_); }
   // Stretches the last drawn frame onto target of dc when it is newer than
   // serial; true when it copied.
   bool CopyFrame(HDC dc, const RECT& target, ULONG& serial);
@@ -53,17 +54,16 @@ class TShockwaveFlash {
 
  private:
   TShockwaveFlash() = default;
-  // Takes over the one reference to object.
-  static std::unique_ptr<TShockwaveFlash> Host(IOleObject* object, HWND parent);
+  static std::unique_ptr<TShockwaveFlash> Host(win::ComPtr<IOleObject> object, HWND parent);
   bool Activate(HWND parent);
   void Release();
   bool Invoke(DISPID id, WORD flags, VARIANT* argument, VARIANT* result);
 
   HWND window_ = nullptr;
-  FlashSite* site_ = nullptr;
-  IOleObject* object_ = nullptr;
-  IOleInPlaceObject* inPlace_ = nullptr;
-  IDispatch* dispatch_ = nullptr;
-  IShockwaveFlash* flash_ = nullptr;
-  IStageFrames* frames_ = nullptr;
+  win::ComPtr<FlashSite> site_;
+  win::ComPtr<IOleObject> object_;
+  win::ComPtr<IOleInPlaceObject> inPlace_;
+  win::ComPtr<IDispatch> dispatch_;
+  win::ComPtr<IShockwaveFlash> flash_;
+  win::ComPtr<IStageFrames> frames_;
 };

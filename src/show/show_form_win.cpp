@@ -6,6 +6,7 @@
 
 #include "common/random.h"
 #include "common/sound_win.h"
+#include "common/text_win.h"
 #include "common/windows_win.h"
 #include "settings/saver_settings.h"
 #include "show/cover_forms_win.h"
@@ -25,16 +26,6 @@ constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT kTimer1Interval = 100;
 constexpr UINT_PTR kMouseTimer = 2;
 constexpr UINT kMouseTimerInterval = 3000;
-
-std::wstring ToWide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-  if (length > 0) {
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-  }
-  return wide;
-}
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   MONITORINFO info = {sizeof(info)};
@@ -192,7 +183,7 @@ class TFlashFullscreenForm : public ui::Form {
     currentIndex_ = static_cast<std::ptrdiff_t>(n);
     currentMovie_ = list[n];
     if (!flashControl_) return;
-    const std::wstring movie = ToWide(currentMovie_);
+    const std::wstring movie = win::Widen(currentMovie_);
     const std::optional<std::wstring> loaded = flashControl_->GetText(DISPID_FLASH_MOVIE);
     if (loaded && *loaded == movie) {
       flashControl_->Rewind();
