@@ -1,5 +1,7 @@
 #include "common/dpi_win.h"
 
+#include "common/scoped_win.h"
+
 namespace {
 
 template <typename Fn>
@@ -12,9 +14,8 @@ Fn User32Function(const char* name) {
 }  // namespace
 
 int ScreenDpi() {
-  HDC dc = GetDC(nullptr);
-  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
-  if (dc) ReleaseDC(nullptr, dc);
+  const win::ScopedWindowDc screen(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
   return dpi > 0 ? dpi : kDesignDpi;
 }
 

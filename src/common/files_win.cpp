@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "common/scoped_win.h"
 #include "common/text.h"
 
 void ListFolderFiles(const std::string& folder, const std::string& mask,
@@ -13,8 +14,8 @@ void ListFolderFiles(const std::string& folder, const std::string& mask,
   pattern += mask;
 
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
+  const win::ScopedFindHandle search(FindFirstFileA(pattern.c_str(), &found));
+  if (!search) return;
   do {
     const std::string name = found.cFileName;
     if (name == "." || name == ".." || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
@@ -24,8 +25,7 @@ void ListFolderFiles(const std::string& folder, const std::string& mask,
       const size_t dot = name.rfind('.');
       names.push_back(dot == std::string::npos ? name : name.substr(0, dot));
     }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  } while (FindNextFileA(search.Get(), &found));
 }
 
 std::string ExePath() {

@@ -3,60 +3,60 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <cstring>
+#include <utility>
+
+#include "common/file_read_win.h"
 #include "common/picture_kind.h"
 
 namespace {
 
-// Reads the whole file into a movable global block, as OleLoadPicture wants
-// its stream. Pictures bigger than 64 MB are not pictures a saver shows.
-IStream* StreamOfFile(const std::string& fileName) {
-  HANDLE file = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  LARGE_INTEGER size = {};
-  IStream* stream = nullptr;
-  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= (64 << 20)) {
-    const DWORD bytes = static_cast<DWORD>(size.QuadPart);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    void* data = memory ? GlobalLock(memory) : nullptr;
-    DWORD read = 0;
-    const bool ok = data && ReadFile(file, data, bytes, &read, nullptr) && read == bytes;
-    if (memory) GlobalUnlock(memory);
-    if (ok && SUCCEEDED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-      memory = nullptr;  // the stream owns it now
-    }
-    if (memory) GlobalFree(memory);
+// Pictures bigger than this are not pictures a saver shows.
+constexpr size_t kLargestPicture = 64 << 20;
+
+// The whole file in a movable global block, as OleLoadPicture wants its
+// stream; nothing for a missing, empty or oversized file.
+win::ComPtr<IStream> StreamOfFile(const std::string& fileName) {
+  std::string bytes;
+  if (win::ReadWholeFile(fileName, kLargestPicture, bytes) != win::FileRead::kRead || bytes.empty()) {
+    return nullptr;
   }
-  CloseHandle(file);
-  return stream;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  void* data = memory ? GlobalLock(memory) : nullptr;
+  if (!data) {
+    if (memory) GlobalFree(memory);
+    return nullptr;
+  }
+  std::memcpy(data, bytes.data(), bytes.size());
+  GlobalUnlock(memory);
+  win::ComPtr<IStream> stream;
+  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.Put()))) {
+    GlobalFree(memory);
+    return nullptr;
+  }
+  return stream;  // owns the block now
 }
 
 }  // namespace
 
-Picture::~Picture() { Clear(); }
-
-void Picture::Clear() {
-  if (picture_) picture_->Release();
-  picture_ = nullptr;
-}
+void Picture::Clear() { picture_.Reset(); }
 
 bool Picture::Load(const std::string& fileName) {
   Clear();
   if (PictureKindOf(fileName) == PictureKind::Unknown) return false;
-  IStream* stream = StreamOfFile(fileName);
+  const win::ComPtr<IStream> stream = StreamOfFile(fileName);
   if (!stream) return false;
-  IPicture* picture = nullptr;
-  const HRESULT hr = OleLoadPicture(stream, 0, FALSE, IID_IPicture, reinterpret_cast<void**>(&picture));
-  stream->Release();
-  if (FAILED(hr) || !picture) return false;
+  win::ComPtr<IPicture> picture;
+  if (FAILED(OleLoadPicture(stream.Get(), 0, FALSE, IID_IPicture, picture.PutVoid())) || !picture) {
+    return false;
+  }
   OLE_XSIZE_HIMETRIC width = 0;
   OLE_YSIZE_HIMETRIC height = 0;
   if (FAILED(picture->get_Width(&width)) || FAILED(picture->get_Height(&height)) || width <= 0 ||
       height <= 0) {
-    picture->Release();
     return false;
   }
-  picture_ = picture;
+  picture_ = std::move(picture);
   return true;
 }
 

@@ -4,25 +4,26 @@
 
 #include <windows.h>
 
+#include <ocidl.h>
+
 #include <string>
 
-struct IPicture;
+#include "common/com_ptr_win.h"
 
 class Picture {
  public:
   Picture() = default;
-  ~Picture();
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
   // False for an extension the loader does not take, a missing or damaged
   // file; the picture is then empty.
   bool Load(const std::string& fileName);
-  bool Empty() const { return picture_ == nullptr; }
+  bool Empty() const { return !picture_; }
   void Clear();
   // Stretches the whole picture into target (device units of dc).
   void Draw(HDC dc, const RECT& target) const;
 
  private:
-  IPicture* picture_ = nullptr;
+  win::ComPtr<IPicture> picture_;
 };

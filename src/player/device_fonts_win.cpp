@@ -7,7 +7,11 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
+
+#include "common/scoped_win.h"
+#include "common/text_win.h"
 
 #include "player/character.h"
 #include "player/device_fonts.h"
@@ -16,20 +20,12 @@ namespace player {
 
 namespace {
 
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), static_cast<int>(utf8.size()), &w[0], n);
-  return w;
-}
-
 std::wstring SystemFace(const std::string& face) {
   const std::string f = LowerAscii(face);
   if (f.empty() || f == "_sans") return L"Arial";
   if (f == "_serif") return L"Times New Roman";
   if (f == "_typewriter") return L"Courier New";
-  return Widen(face);
+  return win::Widen(face, CP_UTF8);
 }
 
 float Fixed(const FIXED& f) { return static_cast<float>(f.value) + f.fract / 65536.0f; }
@@ -37,11 +33,6 @@ float Fixed(const FIXED& f) { return static_cast<float>(f.value) + f.fract / 655
 class GdiFonts : public DeviceFonts {
  public:
   GdiFonts() : dc_(CreateCompatibleDC(nullptr)) {}
-  ~GdiFonts() override {
-    for (auto& [key, font] : fonts_)
-      if (font) DeleteObject(font);
-    if (dc_) DeleteDC(dc_);
-  }
 
   bool Glyph(const std::string& face, bool bold, bool italic, uint32_t codePoint, raster::Path& outline,
              double& advance) override {
@@ -51,12 +42,12 @@ class GdiFonts : public DeviceFonts {
     const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     const UINT format = GGO_NATIVE | GGO_UNHINTED;
     const UINT ch = codePoint > 0xFFFF ? 0xFFFD : codePoint;
-    const DWORD size = GetGlyphOutlineW(dc_, ch, format, &gm, 0, nullptr, &identity);
+    const DWORD size = GetGlyphOutlineW(dc_.Get(), ch, format, &gm, 0, nullptr, &identity);
     if (size == GDI_ERROR) return false;
     advance = gm.gmCellIncX;
     if (size == 0) return false;
     std::vector<BYTE> buffer(size);
-    if (GetGlyphOutlineW(dc_, ch, format, &gm, size, buffer.data(), &identity) == GDI_ERROR) return false;
+    if (GetGlyphOutlineW(dc_.Get(), ch, format, &gm, size, buffer.data(), &identity) == GDI_ERROR) return false;
     outline.Clear();
     // TTPOLYGONHEADER, then TTPOLYCURVE records (lines and quadratic splines
     // with implied on-curve midpoints). y grows up in GDI: flipped here.
@@ -103,7 +94,7 @@ class GdiFonts : public DeviceFonts {
 
   void Metrics(const std::string& face, bool bold, bool italic, double& ascent, double& descent) override {
     TEXTMETRICW tm = {};
-    if (!Select(face, bold, italic) || !GetTextMetricsW(dc_, &tm)) {
+    if (!Select(face, bold, italic) || !GetTextMetricsW(dc_.Get(), &tm)) {
       ascent = 0.9 * 1024;
       descent = 0.2 * 1024;
       return;
@@ -119,18 +110,27 @@ class GdiFonts : public DeviceFonts {
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
       // An em of 1024 pixels: a negative height asks for the em, not the cell.
-      HFONT font = CreateFontW(-1024, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE, DEFAULT_CHARSET,
-                               OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
-                               SystemFace(face).c_str());
-      it = fonts_.emplace(key, font).first;
+      win::ScopedGdiObject<HFONT> font(CreateFontW(-1024, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE,
+                                                   DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS,
+                                                   ANTIALIASED_QUALITY, DEFAULT_PITCH, SystemFace(face).c_str()));
+      it = fonts_.emplace(key, std::move(font)).first;
     }
     if (!it->second) return false;
-    SelectObject(dc_, it->second);
+    if (selected_ != it->second.Get()) {
+      // The DC's own font back first, so that the new selection keeps it.
+      selection_.Restore();
+      selection_ = win::ScopedSelection(dc_.Get(), it->second.Get());
+      selected_ = it->second.Get();
+    }
     return true;
   }
 
-  HDC dc_;
-  std::map<std::tuple<std::string, bool, bool>, HFONT> fonts_;
+  // Given back in the reverse order: the DC's own font goes back in, the DC
+  // goes, then the fonts (a font still selected into a DC cannot be deleted).
+  std::map<std::tuple<std::string, bool, bool>, win::ScopedGdiObject<HFONT>> fonts_;
+  win::ScopedMemoryDc dc_;
+  win::ScopedSelection selection_;
+  HFONT selected_ = nullptr;
 };
 
 }  // namespace

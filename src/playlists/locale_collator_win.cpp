@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <climits>
+#include <string_view>
+
+#include "common/text_win.h"
 
 namespace {
 
@@ -45,12 +48,6 @@ std::string LocaleCollator::SortKey(const std::string& text) {
 }
 
 std::string LocaleCollator::FromUtf16(const std::u16string& text) {
-  if (text.empty()) return std::string();
-  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-  const int length = text.size() < static_cast<size_t>(INT_MAX) ? static_cast<int>(text.size()) : INT_MAX;
-  const int size = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return std::string();
-  std::string narrow(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide, length, &narrow[0], size, nullptr, nullptr);
-  return narrow;
+  // UTF-16 in char16_t and in wchar_t are the same units on Windows.
+  return win::Narrow(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
 }

@@ -6,84 +6,18 @@
 #include <new>
 #include <utility>
 
+#include "common/file_read_win.h"
+#include "common/scoped_win.h"
+#include "common/system_error_win.h"
 #include "common/text.h"
 #include "settings/file_swap.h"
 
 namespace {
 
-std::string SystemMessage(DWORD error) {
-  char* buffer = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string message = length ? std::string(buffer, length) : std::string();
-  if (buffer) LocalFree(buffer);
-  while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ')) {
-    message.pop_back();
-  }
-  return message.empty() ? "error " + std::to_string(error) : message;
-}
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (ok()) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-  bool Close() {
-    const bool closed = CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
-
-enum class ReadOutcome { kRead, kMissing, kFailed };
-
-// The whole file; on kFailed, error says why.
-ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes, DWORD& error) {
-  bytes.clear();
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.ok()) {
-    error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadOutcome::kMissing
-                                                                          : ReadOutcome::kFailed;
-  }
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size)) {
-    error = GetLastError();
-    return ReadOutcome::kFailed;
-  }
-  if (size.QuadPart > static_cast<LONGLONG>(kMaxSettingsFileSize)) {
-    error = ERROR_FILE_TOO_LARGE;
-    return ReadOutcome::kFailed;
-  }
-  bytes.resize(static_cast<size_t>(size.QuadPart));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD got = 0;
-    if (!ReadFile(file.get(), &bytes[done], static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
-      error = GetLastError();
-      return ReadOutcome::kFailed;
-    }
-    if (got == 0) break;  // the file shrank meanwhile
-    done += got;
-  }
-  bytes.resize(done);
-  return ReadOutcome::kRead;
-}
-
 bool WriteWholeFile(const std::string& path, const std::string& bytes, DWORD& error) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.ok()) {
+  win::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     error = GetLastError();
     return false;
   }
@@ -91,14 +25,14 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, DWORD& er
   while (done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
     DWORD written = 0;
-    if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+    if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
       error = GetLastError();
       return false;
     }
     done += written;
   }
   // The new file must be on the disk before it takes the old one's place.
-  if (!FlushFileBuffers(file.get()) || !file.Close()) {
+  if (!FlushFileBuffers(file.Get()) || !file.Close()) {
     error = GetLastError();
     return false;
   }
@@ -128,7 +62,7 @@ class Win32FileSwap : public TFileSwapSystem {
 };
 
 TSaveResult Failed(const std::string& what, DWORD error) {
-  return TSaveResult{false, what + " (" + SystemMessage(error) + ")"};
+  return TSaveResult{false, what + " (" + win::SystemMessage(error) + ")"};
 }
 
 }  // namespace
@@ -137,8 +71,8 @@ bool TSettingsIni::Load() {
   document_ = IniDocument();
   try {
     std::string bytes;
-    DWORD error = 0;
-    if (ReadWholeFile(fileName_, bytes, error) != ReadOutcome::kRead || IsWideTextFile(bytes)) {
+    if (win::ReadWholeFile(fileName_, kMaxSettingsFileSize, bytes) != win::FileRead::kRead ||
+        IsWideTextFile(bytes)) {
       return false;
     }
     document_ = IniDocument::Adopt(std::move(bytes));
@@ -170,8 +104,8 @@ TSaveResult TSettingsIni::Save(const std::function<void(IniDocument&)>& edit, TF
     // was loaded, and everything this save does not set must survive.
     std::string bytes;
     DWORD error = 0;
-    const ReadOutcome read = ReadWholeFile(fileName_, bytes, error);
-    if (read == ReadOutcome::kFailed) {
+    const win::FileRead read = win::ReadWholeFile(fileName_, kMaxSettingsFileSize, bytes, &error);
+    if (read != win::FileRead::kRead && read != win::FileRead::kMissing) {
       return Failed("The settings file " + fileName_ + " could not be read; nothing was saved", error);
     }
     if (IsWideTextFile(bytes)) {
@@ -204,7 +138,7 @@ TSaveResult TSettingsIni::Save(const std::function<void(IniDocument&)>& edit, TF
     const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (exists && (attributes & kept)) SetFileAttributesA(temporary, attributes & kept);
-    const TSwapResult swap = SwapInFile(system, fileName_, temporary, read == ReadOutcome::kRead);
+    const TSwapResult swap = SwapInFile(system, fileName_, temporary, read == win::FileRead::kRead);
     if (swap.outcome == TSwapOutcome::kLeftInTemporary) {
       return Failed("The settings file " + fileName_ + " was removed but its new version could not take "
                     "its name; the new settings are in " + std::string(temporary),

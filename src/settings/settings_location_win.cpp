@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/files_win.h"
+#include "common/registry_win.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_ini.h"
 
@@ -14,26 +15,11 @@ class TWin32LocationSystem : public TLocationSystem {
   std::string ShellDisplayName(const std::string& path) override { return ::ShellDisplayName(path); }
 
   std::optional<std::string> UserKeyDefaultText(const std::string& subKey) override {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-      return std::nullopt;
-    }
-    std::string text;
-    DWORD type = 0, size = 0;
+    win::RegistryKey key;
+    if (key.Open(HKEY_CURRENT_USER, subKey.c_str()) != ERROR_SUCCESS) return std::nullopt;
     // Only text counts; a number or binary data where a folder belongs reads
     // as no folder at all.
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
-      std::string data(size, '\0');
-      if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size) ==
-              ERROR_SUCCESS &&
-          (type == REG_SZ || type == REG_EXPAND_SZ)) {
-        data.resize(size < data.size() ? size : data.size());
-        text = data.substr(0, data.find('\0'));
-      }
-    }
-    RegCloseKey(key);
-    return text;
+    return key.ReadText(static_cast<const char*>(nullptr)).value_or(std::string());
   }
 
   bool FolderExists(const std::string& folder) override {

@@ -3,20 +3,11 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include "common/com_ptr_win.h"
 #include "swf/bitmap.h"
 
 namespace swf {
 namespace {
-
-template <class T>
-struct ComPtr {
-  T* p = nullptr;
-  ~ComPtr() {
-    if (p) p->Release();
-  }
-  T** operator&() { return &p; }
-  T* operator->() const { return p; }
-};
 
 // COM for the calling thread, when it has none yet.
 struct ComScope {
@@ -29,27 +20,27 @@ struct ComScope {
 BitmapStatus DecodeWithWic(const uint8_t* data, size_t size, Bitmap& out) {
   if (size > 0xFFFFFFFFu) return BitmapStatus::kTooLarge;
   ComScope com;
-  ComPtr<IWICImagingFactory> factory;
+  win::ComPtr<IWICImagingFactory> factory;
   if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))))
+                              IID_IWICImagingFactory, factory.PutVoid())))
     return BitmapStatus::kUnsupported;
-  ComPtr<IWICStream> stream;
-  if (FAILED(factory->CreateStream(&stream)) ||
+  win::ComPtr<IWICStream> stream;
+  if (FAILED(factory->CreateStream(stream.Put())) ||
       FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))))
     return BitmapStatus::kCorrupt;
-  ComPtr<IWICBitmapDecoder> decoder;
-  if (FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
+  win::ComPtr<IWICBitmapDecoder> decoder;
+  if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Put())))
     return BitmapStatus::kCorrupt;
-  ComPtr<IWICBitmapFrameDecode> frame;
-  if (FAILED(decoder->GetFrame(0, &frame))) return BitmapStatus::kCorrupt;
+  win::ComPtr<IWICBitmapFrameDecode> frame;
+  if (FAILED(decoder->GetFrame(0, frame.Put()))) return BitmapStatus::kCorrupt;
   UINT width = 0, height = 0;
   if (FAILED(frame->GetSize(&width, &height))) return BitmapStatus::kCorrupt;
   if (width == 0 || height == 0) return BitmapStatus::kCorrupt;
   if (width > static_cast<UINT>(kMaxBitmapSide) || height > static_cast<UINT>(kMaxBitmapSide) ||
       static_cast<int64_t>(width) * height > kMaxBitmapPixels)
     return BitmapStatus::kTooLarge;
-  ComPtr<IWICBitmapSource> converted;
-  if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.p, &converted)))
+  win::ComPtr<IWICBitmapSource> converted;
+  if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), converted.Put())))
     return BitmapStatus::kUnsupported;
   out.width = static_cast<int32_t>(width);
   out.height = static_cast<int32_t>(height);
