@@ -2,9 +2,13 @@
 // /a HWND (or nothing) and it runs exactly one thing.
 #include <windows.h>
 
+#include <string>
+
 #include "common/scoped_win.h"
+#include "common/system_error_win.h"
 #include "common/windows_win.h"
 #include "show/password_win.h"
+#include "startup/ole_failure.h"
 #include "startup/prepare_saver_win.h"
 #include "startup/saver_forms_win.h"
 #include "ui/application_win.h"
@@ -13,7 +17,15 @@ namespace {
 
 void RunMainForm(const TSaverRunState& state) {
   ui::Application& app = ui::Application::Instance();
-  app.Initialize();
+  const HRESULT ole = app.Initialize();
+  if (FAILED(ole)) {
+    const TOleFailurePlan plan = PlanForOleFailure(state.RunMode);
+    if (plan.tellUser) {
+      const std::string text = OleFailureText(static_cast<uint32_t>(ole), win::SystemMessage(ole), plan.runForm);
+      MessageBoxA(nullptr, text.c_str(), "Error", MB_OK | MB_ICONERROR);
+    }
+    if (!plan.runForm) return;
+  }
   std::unique_ptr<ui::Form> form = CreateMainForm(state);
   if (!form || !form->Handle()) return;
   app.SetMainForm(form.get());

@@ -14,15 +14,16 @@ Application& Application::Instance() {
   return app;
 }
 
-void Application::Initialize() {
-  if (initialized_) return;
+HRESULT Application::Initialize() {
+  if (initialized_) return ole_;
   initialized_ = true;
   // OleInitialize rather than CoInitialize: in-place activation of ActiveX
   // controls needs the OLE clipboard and drag-and-drop machinery.
-  OleInitialize(nullptr);
+  ole_ = OleInitialize(nullptr);
   INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
                                                ICC_UPDOWN_CLASS | ICC_LINK_CLASS | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
+  return ole_;
 }
 
 void Application::AddDialogForm(Form* form) {

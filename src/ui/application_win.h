@@ -20,8 +20,10 @@ class Application {
   static Application& Instance();
 
   // COM (apartment-threaded, with OLE for in-place controls) and the common
-  // controls. Safe to call more than once.
-  void Initialize();
+  // controls. Returns what starting OLE gave: S_OK or S_FALSE when it is
+  // there, a failure code when not (the common controls are set up either
+  // way). Safe to call more than once; later calls return the first result.
+  HRESULT Initialize();
 
   void SetMainForm(Form* form) { mainForm_ = form; }
 
@@ -49,6 +51,7 @@ class Application {
   MessageHook hook_;
   std::vector<Form*> dialogForms_;
   bool initialized_ = false;
+  HRESULT ole_ = E_UNEXPECTED;
   bool running_ = false;
 };
 
