@@ -12,6 +12,20 @@ constexpr int64_t kFixedMillis = 256 * 1000;
 constexpr int64_t kMaxElapsed = int64_t{1} << 40;
 }  // namespace
 
+int64_t FramesDue(int64_t start, int64_t now, uint16_t frameRate) {
+  const int64_t elapsed = std::clamp<int64_t>(now - start, 0, kMaxElapsed);
+  return elapsed * frameRate / kFixedMillis;
+}
+
+int64_t MillisecondsToFrameDue(int64_t start, int64_t now, uint16_t frameRate) {
+  if (frameRate == 0) return -1;
+  const int64_t elapsed = std::clamp<int64_t>(now - start, 0, kMaxElapsed);
+  const int64_t next = FramesDue(start, now, frameRate) + 1;
+  // The first millisecond at which next * 256000 <= elapsed * rate.
+  const int64_t at = (next * kFixedMillis + frameRate - 1) / frameRate;
+  return std::max<int64_t>(at - elapsed, 1);
+}
+
 void PlaybackClock::Start(int32_t frameCount, uint16_t frameRate, int64_t now) {
   if (frameCount <= 0) {
     Clear();
@@ -27,9 +41,7 @@ void PlaybackClock::Start(int32_t frameCount, uint16_t frameRate, int64_t now) {
 void PlaybackClock::Clear() { *this = PlaybackClock{}; }
 
 int64_t PlaybackClock::FramesPlayed(int64_t now) const {
-  if (!playing_ || frameRate_ == 0) return 0;
-  const int64_t elapsed = std::clamp<int64_t>(now - anchorTime_, 0, kMaxElapsed);
-  return elapsed * frameRate_ / kFixedMillis;
+  return playing_ ? FramesDue(anchorTime_, now, frameRate_) : 0;
 }
 
 int32_t PlaybackClock::Frame(int64_t now) const {
@@ -80,11 +92,7 @@ void PlaybackClock::SetLoop(bool loop, int64_t now) {
 
 int64_t PlaybackClock::MillisecondsToNextFrame(int64_t now) const {
   if (!Playing(now)) return -1;
-  const int64_t elapsed = std::clamp<int64_t>(now - anchorTime_, 0, kMaxElapsed);
-  const int64_t next = FramesPlayed(now) + 1;
-  // The first millisecond at which next * 256000 <= elapsed * rate.
-  const int64_t at = (next * kFixedMillis + frameRate_ - 1) / frameRate_;
-  return std::max<int64_t>(at - elapsed, 1);
+  return MillisecondsToFrameDue(anchorTime_, now, frameRate_);
 }
 
 }  // namespace swf

@@ -8,6 +8,14 @@
 
 namespace swf {
 
+// Whole frame periods at frameRate (8.8 fixed point frames per second) from
+// start to now; 0 before start or at rate 0. The one place frames due are
+// worked out, for the clock and for the built-in player's timeline alike.
+int64_t FramesDue(int64_t start, int64_t now, uint16_t frameRate);
+// Milliseconds from now until the next frame falls due (at least 1); -1 at
+// rate 0.
+int64_t MillisecondsToFrameDue(int64_t start, int64_t now, uint16_t frameRate);
+
 class PlaybackClock {
  public:
   // A movie of frameCount frames at frameRate (8.8 fixed point) frames per

@@ -78,20 +78,9 @@ void SwfPlayer::LoadFile(const std::wstring& path, int64_t now) {
   clock_.Start(info_.frameCount, info_.frameRate, now);
 }
 
-namespace {
-// Frames at rate r (8.8 fixed point) after t ms: t * r / 256000.
-constexpr int64_t kFixedMillis = 256 * 1000;
-constexpr int64_t kMaxElapsed = int64_t{1} << 40;
-}  // namespace
-
-int64_t SwfPlayer::ContentFramesDue(int64_t now) const {
-  const int64_t elapsed = std::clamp<int64_t>(now - contentStart_, 0, kMaxElapsed);
-  return elapsed * info_.frameRate / kFixedMillis;
-}
-
 bool SwfPlayer::Tick(int64_t now) {
   if (!content_) return false;
-  const int64_t due = ContentFramesDue(now);
+  const int64_t due = FramesDue(contentStart_, now, info_.frameRate);
   if (due <= contentAdvanced_) return false;
   const int64_t steps = std::min<int64_t>(due - contentAdvanced_, kMaxCatchUpFrames);
   for (int64_t i = 0; i < steps; ++i) {
@@ -135,10 +124,7 @@ void SwfPlayer::PutFrameNum(int32_t frame, int64_t now) {
 
 int64_t SwfPlayer::MillisecondsToNextFrame(int64_t now) const {
   if (!content_) return clock_.MillisecondsToNextFrame(now);
-  const int64_t elapsed = std::clamp<int64_t>(now - contentStart_, 0, kMaxElapsed);
-  const int64_t next = ContentFramesDue(now) + 1;
-  const int64_t at = (next * kFixedMillis + info_.frameRate - 1) / info_.frameRate;
-  return std::max<int64_t>(at - elapsed, 1);
+  return MillisecondsToFrameDue(contentStart_, now, info_.frameRate);
 }
 
 void SwfPlayer::PutBackgroundColor(int32_t rgb) {

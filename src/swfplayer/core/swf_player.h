@@ -53,7 +53,6 @@ class SwfPlayer {
   const std::wstring& Movie() const { return movie_; }
   MovieLoad Load() const { return load_; }
   SwfReadStatus ReadStatus() const { return readStatus_; }
-  const SwfInfo& Info() const { return info_; }
 
   // Negative while no frame is available; else the frame on show from 0:
   // the root timeline's with the built-in player, the clock's without.
@@ -95,7 +94,6 @@ class SwfPlayer {
 
  private:
   void LoadFile(const std::wstring& path, int64_t now);
-  int64_t ContentFramesDue(int64_t now) const;
 
   Opener opener_;
   ContentLoader loader_;
