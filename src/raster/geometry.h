@@ -60,9 +60,6 @@ struct Matrix {
   // False (and identity in *out) for a singular or non-finite matrix.
   bool Invert(Matrix* out) const;
   bool IsFinite() const;
-  bool operator==(const Matrix& o) const {
-    return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
-  }
 };
 
 // The bounds of n points (an empty rect at the origin for none).

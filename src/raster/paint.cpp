@@ -80,11 +80,6 @@ ColorTransform ColorTransform::operator*(const ColorTransform& in) const {
   return t;
 }
 
-bool ColorTransform::operator==(const ColorTransform& o) const {
-  return rMult == o.rMult && gMult == o.gMult && bMult == o.bMult && aMult == o.aMult && rAdd == o.rAdd &&
-         gAdd == o.gAdd && bAdd == o.bAdd && aAdd == o.aAdd;
-}
-
 Paint Paint::Solid(Color c) {
   Paint p;
   p.type = PaintType::kSolid;

@@ -36,7 +36,6 @@ struct ColorTransform {
   uint32_t ApplyPremultiplied(uint32_t premultiplied) const;
   // The transform that applies inner first, then this.
   ColorTransform operator*(const ColorTransform& inner) const;
-  bool operator==(const ColorTransform& o) const;
 };
 
 enum class PaintType : uint8_t { kSolid, kLinearGradient, kRadialGradient, kFocalGradient, kBitmap };

@@ -401,10 +401,6 @@ std::vector<std::string> IniDocument::SectionKeys(std::string_view section) cons
   return keys;
 }
 
-bool IniDocument::HasSection(std::string_view section) const {
-  return impl_->FindSection(section) != nullptr;
-}
-
 bool IniDocument::Complete() const { return impl_->complete; }
 
 void IniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {

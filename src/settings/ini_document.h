@@ -70,7 +70,6 @@ class IniDocument {
   // included; keys without "=" and comment lines (";...") are left out, as the
   // profile functions leave them out. Empty when the section is absent.
   std::vector<std::string> SectionKeys(std::string_view section) const;
-  bool HasSection(std::string_view section) const;
 
   // Sets the key's value (not in a document that is not Complete()). Line breaks and NUL bytes in value become blanks; a
   // value that would not read back as written (blanks at its ends, enclosing

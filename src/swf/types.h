@@ -28,11 +28,6 @@ struct Rect {
 struct Matrix {
   double scaleX = 1, rotateSkew0 = 0, rotateSkew1 = 0, scaleY = 1;
   int32_t translateX = 0, translateY = 0;
-  bool operator==(const Matrix& o) const {
-    return scaleX == o.scaleX && rotateSkew0 == o.rotateSkew0 && rotateSkew1 == o.rotateSkew1 &&
-           scaleY == o.scaleY && translateX == o.translateX && translateY == o.translateY;
-  }
-  bool operator!=(const Matrix& o) const { return !(*this == o); }
 };
 
 // Multipliers in 8.8 fixed point (256 = 1.0) and additions in 0..255 units,
@@ -40,12 +35,6 @@ struct Matrix {
 struct ColorTransform {
   int16_t redMult = 256, greenMult = 256, blueMult = 256, alphaMult = 256;
   int16_t redAdd = 0, greenAdd = 0, blueAdd = 0, alphaAdd = 0;
-  bool operator==(const ColorTransform& o) const {
-    return redMult == o.redMult && greenMult == o.greenMult && blueMult == o.blueMult &&
-           alphaMult == o.alphaMult && redAdd == o.redAdd && greenAdd == o.greenAdd &&
-           blueAdd == o.blueAdd && alphaAdd == o.alphaAdd;
-  }
-  bool operator!=(const ColorTransform& o) const { return !(*this == o); }
 };
 
 using Bytes = std::vector<uint8_t>;

@@ -44,7 +44,6 @@ class BitReader {
     std::memcpy(&value, &raw, sizeof value);
     return true;
   }
-  size_t BytesUsed() const { return (position_ + 7) / 8; }
 
  private:
   const uint8_t* data_;

@@ -191,7 +191,7 @@ TEST(IniDocument, MoreLinesThanTheIndexHoldsAreAbsent) {
     EXPECT_FALSE(document.Complete()) << c.what;
     EXPECT_EQ(document.ReadInteger("Set", "FlashSize", 0), 1) << c.what;
     EXPECT_EQ(document.ReadInteger("Set", "FlashQuality", 0), 0) << c.what;
-    EXPECT_FALSE(document.HasSection("Other")) << c.what;
+    EXPECT_TRUE(document.SectionKeys("Other").empty()) << c.what;
     document.Write("Set", "FlashSize", "2");
     document.Write("New", "k", "1");
     EXPECT_EQ(document.ReadInteger("Set", "FlashSize", 0), 1) << c.what;
