@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/text_win.h"
 #include "swfplayer/control/control_helpers_win.h"
 #include "swfplayer/control/module_win.h"
 #include "player/device_fonts.h"
@@ -38,7 +39,8 @@ std::unique_ptr<swf::MovieContent> LoadBuiltInMovie(const std::wstring& path,
     services.soundOutput = [](sound::Mixer& mixer) { return sound::CreateSystemSoundOutput(mixer); };
     if (trace.Enabled()) {
       services.trace = [&trace](const std::string& line) {
-        trace.Line(L"trace " + std::wstring(line.begin(), line.end()));
+        // Scripts trace UTF-8 text.
+        trace.Line(L"trace " + win::Widen(line, CP_UTF8));
       };
     }
     content = swf::CreateBuiltInMovie(read, services, &reason);
@@ -49,7 +51,7 @@ std::unique_ptr<swf::MovieContent> LoadBuiltInMovie(const std::wstring& path,
     reason = "not enough memory for the movie";
   }
   if (!content && trace.Enabled()) {
-    trace.Line(L"not playable: " + std::wstring(reason.begin(), reason.end()));
+    trace.Line(L"not playable: " + win::Widen(reason, CP_UTF8));
   }
   return content;
 }

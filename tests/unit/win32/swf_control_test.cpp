@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "avm1_assembler.h"
 #include "common/files_win.h"
 #include "ole_test_site.h"
 #include "swf_bytes.h"
@@ -278,6 +280,25 @@ TEST_F(SwfControl, TraceRecordsTheCallsItReceives) {
   EXPECT_EQ(lines[2], "Rewind");
   EXPECT_EQ(lines[3], "Play");
   EXPECT_EQ(lines[4], "get FrameNum -> 0");
+}
+
+// A script's trace is UTF-8 in the movie and in the record: letters outside
+// ASCII arrive as themselves, not as one character per byte.
+TEST_F(SwfControl, ScriptTraceKeepsItsLetters) {
+  const std::string trace = folder_.Path() + "trace.txt";
+  const std::string text = "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC";  // "grüß €"
+  const std::string movie = folder_.AddFile(
+      "script.swf", avm1asm::MovieWithActions(6, {avm1asm::Assemble("push \"" + text + "\"\ntrace\n")}));
+  SetEnvironmentVariableA("FLASHSAVER_SWF_TRACE", trace.c_str());
+  CreateActive();
+  SetEnvironmentVariableA("FLASHSAVER_SWF_TRACE", nullptr);
+  PutMovie(movie);
+  PumpFor(200);
+  std::ifstream in(trace, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "trace " + text), lines.end())
+      << (lines.empty() ? std::string("no lines") : lines.back());
 }
 
 // The frame in memory for cover forms: copied only when a new one was drawn,
