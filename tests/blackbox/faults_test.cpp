@@ -196,6 +196,8 @@ TEST(FaultsSettings, SaverFolderOnALongPathWorksAsAnywhere) {
         return puts.size() >= 3;
       },
       kWait, 100));
+  // With no stop time a fourth movie may come between two looks.
+  if (puts.size() > 3) puts.resize(3);
   EXPECT_EQ(puts, std::vector<std::string>({movies[0], movies[1], movies[0]}));
   bb::PressKey(VK_SPACE);
   EXPECT_TRUE(show.WaitForExit(kWait));
