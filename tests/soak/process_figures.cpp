@@ -37,23 +37,33 @@ long CountEntries(const std::string& folder) {
   return count;
 }
 
-// The handle count of the system's process list (Wine fills it; its
-// GetProcessHandleCount for another process answers 0).
-DWORD HandlesFromProcessList(DWORD processId) {
-  using Query = NTSTATUS(NTAPI*)(SYSTEM_INFORMATION_CLASS, PVOID, ULONG, PULONG);
-  const auto query = reinterpret_cast<Query>(
+using QuerySystem = NTSTATUS(NTAPI*)(SYSTEM_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+
+QuerySystem QuerySystemInformation() {
+  return reinterpret_cast<QuerySystem>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+}
+
+// The process's entries in the system's handle table. Wine answers 0 to
+// GetProcessHandleCount for another process, and its process list gives the
+// size of the process's handle table (a power of two), not the handles in it.
+DWORD HandlesFromSystemTable(DWORD processId) {
+  const QuerySystem query = QuerySystemInformation();
   if (!query) return 0;
   std::vector<uint8_t> buffer(1 << 20);
-  ULONG needed = 0;
-  if (query(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed) != 0) return 0;
-  size_t at = 0;
   for (;;) {
-    const auto* info = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + at);
-    if (reinterpret_cast<uintptr_t>(info->UniqueProcessId) == processId) return info->HandleCount;
-    if (info->NextEntryOffset == 0) return 0;
-    at += info->NextEntryOffset;
+    ULONG needed = 0;
+    const NTSTATUS status = query(SystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+    if (status == 0) break;
+    if (buffer.size() >= (64u << 20)) return 0;
+    buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 4096));
   }
+  const auto* table = reinterpret_cast<const SYSTEM_HANDLE_INFORMATION*>(buffer.data());
+  DWORD count = 0;
+  for (ULONG i = 0; i < table->Count; ++i) {
+    if (table->Handle[i].OwnerPid == processId) ++count;
+  }
+  return count;
 }
 
 }  // namespace
@@ -96,7 +106,7 @@ ProcessFigures ProcessWatch::Read() {
   figures.userObjects = GetGuiResources(process, GR_USEROBJECTS);
   CloseHandle(process);
 
-  if (figures.handles == 0) figures.handles = HandlesFromProcessList(processId_);
+  if (figures.handles == 0) figures.handles = HandlesFromSystemTable(processId_);
   if (unixPid_ == 0) unixPid_ = FindUnixPid();
   if (unixPid_ > 0) {
     const std::string folder = "Z:\\proc\\" + std::to_string(unixPid_);

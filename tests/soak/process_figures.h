@@ -1,6 +1,6 @@
 // What a process holds, read from outside it as a task manager would: its
 // handles, private bytes, working set and GDI/USER objects. Under Wine some
-// answers are stubs (0): handles then come from the system's process list,
+// answers are stubs (0): handles then come from the system's handle table,
 // and memory from Linux's /proc of the process (resident anonymous memory as
 // private bytes), with the process's open Unix files as one more figure.
 #pragma once

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ struct Row {
 
 // The list: good movies between broken, huge-declared, script-heavy and
 // sound-carrying ones, and an entry whose file is missing. 25 entries, so
-// that every sample is taken at the same place in the list.
+// that every sample can be taken at the same place in the list.
 std::vector<std::string> AddMovies(const bb::MovieSaver& saver) {
   using namespace faultmovie;
   std::vector<std::string> movies;
@@ -81,13 +82,14 @@ int RunShowSoak(const ShowSoakOptions& options) {
   // Built-in player; a negative stop time replaces a movie at the first tick
   // that reads a frame, a download time of 0 one that shows none at the
   // second: the fastest replacements the tick rules allow.
+  const std::vector<std::string> movies = AddMovies(saver);
   saver.Write({{"FlashEngine", "2"},
                {"FlashStopTime", "-1"},
                {"FlashDownloadTime", "0"},
                {"FlashSequence", "0"},
                {"FlashSameMonitor", "1"},
                {"MouseMove", "0"}},
-              AddMovies(saver));
+              movies);
   bb::ForegroundWindow front;
   bb::SaverProcess show(saver.Saver().ScrPath(), "/s", saver.Saver().Folder());
   if (!bb::StartShow(show)) {
@@ -115,7 +117,7 @@ int RunShowSoak(const ShowSoakOptions& options) {
   size_t seen = 0;
   size_t nextSample = options.every;
   bool failed = false;
-  while (seen < options.replacements) {
+  while (nextSample <= options.replacements) {
     if (!show.Running()) {
       std::printf("soak: the show ended after %zu replacements (exit code %lu)\n", seen, show.ExitCode());
       failed = true;
@@ -130,8 +132,10 @@ int RunShowSoak(const ShowSoakOptions& options) {
       failed = true;
       break;
     }
-    // The put that reaches a multiple of `every` is the replacement counted.
-    if (seen >= nextSample) {
+    // Sampled when the list starts over (every is a multiple of its
+    // length), so that each sample finds the show at the same movie and
+    // not in the middle of reading a bomb.
+    if (seen > nextSample && trace.Current() == movies.front()) {
       rows.push_back({nextSample, (GetTickCount64() - start) / 1000.0, watch.Read()});
       if (!rows.back().figures.ok) std::printf("soak: figures unreadable at %zu\n", nextSample);
       nextSample += options.every;
@@ -165,25 +169,47 @@ int RunShowSoak(const ShowSoakOptions& options) {
     return 1;
   }
   const Row& last = rows.back();
-  const long handles = static_cast<long>(last.figures.handles) - static_cast<long>(warm->figures.handles);
-  long minHandles = 0, maxHandles = 0;
+  std::vector<const Row*> settled;
   for (const Row& r : rows) {
-    if (r.replacements < kWarmUp) continue;
-    const long d = static_cast<long>(r.figures.handles) - static_cast<long>(warm->figures.handles);
-    minHandles = std::min(minHandles, d);
-    maxHandles = std::max(maxHandles, d);
+    if (r.replacements >= kWarmUp) settled.push_back(&r);
   }
-  const long long privateGrowth =
-      static_cast<long long>(last.figures.privateBytes) - static_cast<long long>(warm->figures.privateBytes);
-  const long files = last.figures.unixFiles - warm->figures.unixFiles;
-  const long long workingGrowth =
-      static_cast<long long>(last.figures.workingSet) - static_cast<long long>(warm->figures.workingSet);
-  std::printf("growth from %zu to %zu replacements: handles %+ld (range %+ld..%+ld), private %+lld KB, "
-              "working set %+lld KB, unix files %+ld\n",
-              kWarmUp, last.replacements, handles, minHandles, maxHandles, privateGrowth / 1024,
-              workingGrowth / 1024, files);
-  const bool handlesFlat = minHandles >= -kHandleSlack && maxHandles <= kHandleSlack && warm->figures.handles > 0;
-  const bool memoryFlat = privateGrowth < kMemorySlack;
+  long long handlesLow = LLONG_MAX, handlesHigh = 0, privateLow = LLONG_MAX, privateHigh = 0;
+  for (const Row* r : settled) {
+    handlesLow = std::min<long long>(handlesLow, r->figures.handles);
+    handlesHigh = std::max<long long>(handlesHigh, r->figures.handles);
+    privateLow = std::min<long long>(privateLow, static_cast<long long>(r->figures.privateBytes));
+    privateHigh = std::max<long long>(privateHigh, static_cast<long long>(r->figures.privateBytes));
+  }
+  auto delta = [](uint64_t later, uint64_t earlier) {
+    return static_cast<long long>(later) - static_cast<long long>(earlier);
+  };
+  std::printf("from %zu to %zu replacements: handles %+lld, private %+lld KB, working set %+lld KB, unix files %+ld; "
+              "after warm-up handles %lld..%lld, private %lld..%lld KB\n",
+              kWarmUp, last.replacements, delta(last.figures.handles, warm->figures.handles),
+              delta(last.figures.privateBytes, warm->figures.privateBytes) / 1024,
+              delta(last.figures.workingSet, warm->figures.workingSet) / 1024,
+              last.figures.unixFiles - warm->figures.unixFiles, handlesLow, handlesHigh, privateLow / 1024,
+              privateHigh / 1024);
+  // A single sample may catch a movie's passing thread, file or buffer: the
+  // growth is the median of the last five samples against that of the
+  // first five after warm-up.
+  const size_t n = std::min<size_t>(5, settled.size() / 2);
+  auto median = [&](bool fromEnd, auto field) {
+    std::vector<long long> values;
+    for (size_t i = 0; i < n; ++i) values.push_back(field(*settled[fromEnd ? settled.size() - 1 - i : i]));
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  auto handlesOf = [](const Row& r) { return static_cast<long long>(r.figures.handles); };
+  auto privateOf = [](const Row& r) { return static_cast<long long>(r.figures.privateBytes); };
+  const long long handleGrowth = median(true, handlesOf) - median(false, handlesOf);
+  const long long privateGrowth = median(true, privateOf) - median(false, privateOf);
+  std::printf("growth, median of the last %zu samples against the first %zu after warm-up: handles %+lld, "
+              "private %+lld KB\n",
+              n, n, handleGrowth, privateGrowth / 1024);
+  const bool handlesFlat = n > 0 && warm->figures.handles > 0 && handleGrowth >= -kHandleSlack &&
+                           handleGrowth <= kHandleSlack;
+  const bool memoryFlat = n > 0 && privateGrowth < kMemorySlack;
   std::printf("aim: handles flat within +-%ld: %s; private bytes growth under 1 MB: %s\n", kHandleSlack,
               handlesFlat ? "met" : "MISSED", memoryFlat ? "met" : "MISSED");
   return failed || !handlesFlat || !memoryFlat ? 1 : 0;

@@ -24,6 +24,8 @@ class TraceFollower {
   // Reads the lines added since the last call; answers the puts counted.
   size_t Poll();
   size_t Puts() const { return puts_; }
+  // The movie of the last put.
+  const std::string& Current() const { return current_.movie; }
   // The slowest replacement so far, in milliseconds and in ticks.
   const Replacement& SlowestMs() const { return slowestMs_; }
   const Replacement& MostTicks() const { return mostTicks_; }
