@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "common/scoped_win.h"
 #include "player/sound/sound_output.h"
 
 namespace sound {
@@ -15,7 +17,8 @@ namespace {
 
 class WaveOutput : public SoundOutput {
  public:
-  WaveOutput(Mixer& mixer, HWAVEOUT device, HANDLE event) : mixer_(mixer), device_(device), event_(event) {
+  WaveOutput(Mixer& mixer, HWAVEOUT device, win::ScopedHandle event)
+      : mixer_(mixer), device_(device), event_(std::move(event)) {
     for (int i = 0; i < kOutputBuffers; ++i) {
       samples_[i].assign(kOutputBufferFrames * 2, 0);
       WAVEHDR& header = headers_[i];
@@ -31,12 +34,11 @@ class WaveOutput : public SoundOutput {
 
   ~WaveOutput() override {
     stop_ = true;
-    SetEvent(event_);
+    SetEvent(event_.Get());
     thread_.join();
     waveOutReset(device_);
     for (WAVEHDR& header : headers_) waveOutUnprepareHeader(device_, &header, sizeof header);
     waveOutClose(device_);
-    CloseHandle(event_);
   }
 
  private:
@@ -49,13 +51,13 @@ class WaveOutput : public SoundOutput {
         header.dwFlags &= ~WHDR_DONE;
         if (waveOutWrite(device_, &header, sizeof header) != MMSYSERR_NOERROR) header.dwFlags |= WHDR_DONE;
       }
-      WaitForSingleObject(event_, 100);
+      WaitForSingleObject(event_.Get(), 100);
     }
   }
 
   Mixer& mixer_;
   HWAVEOUT device_;
-  HANDLE event_;
+  win::ScopedHandle event_;  // closed after the device that signals it
   WAVEHDR headers_[kOutputBuffers];
   std::vector<int16_t> samples_[kOutputBuffers];
   std::atomic<bool> stop_{false};
@@ -72,14 +74,13 @@ std::unique_ptr<SoundOutput> CreateSystemSoundOutput(Mixer& mixer) {
   format.wBitsPerSample = 16;
   format.nBlockAlign = static_cast<WORD>(kOutputChannels * 2);
   format.nAvgBytesPerSec = kOutputRate * format.nBlockAlign;
-  HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  win::ScopedHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
   HWAVEOUT device = nullptr;
-  if (event != nullptr &&
-      waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(event), 0, CALLBACK_EVENT) ==
+  if (event.Valid() &&
+      waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(event.Get()), 0, CALLBACK_EVENT) ==
           MMSYSERR_NOERROR) {
-    return std::make_unique<WaveOutput>(mixer, device, event);
+    return std::make_unique<WaveOutput>(mixer, device, std::move(event));
   }
-  if (event != nullptr) CloseHandle(event);
   // No device (or none that takes 44.1 kHz stereo): play on in silence.
   return CreateSilentOutput(mixer);
 }
