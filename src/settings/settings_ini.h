@@ -31,6 +31,10 @@ class TSettingsIni {
   // Win32 (settings_ini_win.cpp). Reads the file into Document(); false (and
   // an empty document) when it is missing or cannot be read.
   bool Load();
+  // The file was there at the last Load but could not be read (locked, too
+  // large, refused): what was built on Document() shows defaults, not the
+  // user's values, and Save refuses to write them over the file.
+  bool Unreadable() const { return unreadable_; }
   // Win32 (settings_ini_win.cpp). Reads the file as it is now, lets edit change
   // it and writes the result back whole, or leaves the file untouched.
   TSaveResult Save(const std::function<void(IniDocument&)>& edit);
@@ -40,6 +44,7 @@ class TSettingsIni {
  private:
   std::string fileName_;
   IniDocument document_;
+  bool unreadable_ = false;
 };
 
 // A file stored as UTF-16 (it starts with a UTF-16 byte-order mark). This

@@ -69,17 +69,21 @@ TSaveResult Failed(const std::string& what, DWORD error) {
 
 bool TSettingsIni::Load() {
   document_ = IniDocument();
+  unreadable_ = false;
   try {
     std::string bytes;
-    if (win::ReadWholeFile(fileName_, kMaxSettingsFileSize, bytes) != win::FileRead::kRead ||
-        IsWideTextFile(bytes)) {
+    const win::FileRead read = win::ReadWholeFile(fileName_, kMaxSettingsFileSize, bytes);
+    if (read != win::FileRead::kRead) {
+      unreadable_ = read != win::FileRead::kMissing;
       return false;
     }
+    if (IsWideTextFile(bytes)) return false;  // Save refuses such a file on its own
     document_ = IniDocument::Adopt(std::move(bytes));
     return true;
   } catch (const std::bad_alloc&) {
     // A file this process cannot hold reads as no file: the defaults.
     document_ = IniDocument();
+    unreadable_ = true;
     return false;
   }
 }
@@ -98,6 +102,14 @@ TSaveResult TSettingsIni::Save(const std::function<void(IniDocument&)>& edit, TF
     }
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
       return {false, "The settings file " + fileName_ + " is a folder; nothing was saved."};
+    }
+
+    // A file locked while the settings were read may be free by now; writing
+    // then would put the defaults shown in place of the user's values.
+    if (unreadable_) {
+      return {false, "The settings file " + fileName_ +
+                         " could not be read when these settings were opened, so they show the "
+                         "defaults; it was left unchanged. Close the settings and open them again."};
     }
 
     // Start from the file as it is now: someone may have changed it since it

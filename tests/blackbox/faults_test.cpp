@@ -11,6 +11,8 @@
 //                                         | does not guard a folder's files)       | left beside it              |
 // locked by another process, no sharing   | a message on OK, the dialog stays; a   | the file as it was          | FaultsSettings; unit SettingsFile.FailedSavesLeaveNothingBehind
 //                                         | dialog opened meanwhile shows defaults |                             |
+//                                         | and will not save them, even once the  |                             |
+//                                         | lock is gone: reopen it                |                             |
 // replaced while the dialog is open       | nothing                                | the new file's other keys   | FaultsSettings; unit SettingsFile.SaveStartsFromTheFileAsItIsNow
 // deleted while the show runs             | the show goes on                       | no file is made up          | FaultsShow
 // saver's folder on a 250+ character path | dialog, show and save as anywhere      | the file, whole             | FaultsSettings
@@ -114,10 +116,20 @@ TEST(FaultsSettings, LockedFileIsNeitherReadNorWrittenAndSaysSo) {
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(bb::WaitUntil([&] { return !IsWindow(box); }, kWait));
     EXPECT_TRUE(IsWindowVisible(dialog.form)) << "the dialog stays for another try";
+    // Free again, the file still holds the user's values, not the defaults
+    // this dialog shows: OK must not write them over it.
+    CloseHandle(held);
+    held = INVALID_HANDLE_VALUE;
+    Press(dialog.form, ids::kOkButton);
+    box = dialog.MessageBox(kWait);
+    ASSERT_NE(box, nullptr) << "a message says why the defaults were not saved";
+    EXPECT_NE(bb::WindowText(GetDlgItem(box, 0xFFFF)).find("open them again"), std::string::npos);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(bb::WaitUntil([&] { return !IsWindow(box); }, kWait));
     Press(dialog.form, ids::kCancelButton);
     EXPECT_TRUE(dialog.process.WaitForExit(kWait));
   }
-  CloseHandle(held);
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   EXPECT_EQ(saver.ReadSettings(), kSettings);
   EXPECT_EQ(bb::FolderNames(saver.Folder()).size(), 2u);
 }
