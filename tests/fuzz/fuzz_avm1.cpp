@@ -8,6 +8,7 @@
 
 #include "../unit/portable/avm1/fake_host.h"
 #include "player/avm1/vm.h"
+#include "fuzz_script_limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -21,13 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     frames.back().push_back(data[i]);
   }
-  avm1::Limits limits;
-  limits.actionsPerFrame = 20000;
-  limits.maxObjects = 20000;
-  limits.maxStringBytes = 1 << 20;
-  limits.maxArrayLength = 1 << 16;
-  limits.maxStackValues = 4096;
-  limits.maxScriptClips = 64;
+  const avm1::Limits limits = FuzzScriptLimits();
   avm1test::FakeHost host(static_cast<int>(frames.size()));
   avm1::Vm vm(host, version, limits);
   for (int round = 0; round < 2; ++round) {

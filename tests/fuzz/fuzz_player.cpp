@@ -14,6 +14,7 @@
 #include "player/sound/mp3_decoder.h"
 #include "raster/surface.h"
 #include "swf/movie.h"
+#include "fuzz_script_limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   swf::ReadOptions read;
@@ -26,15 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.maxObjects = 5000;
   loaded->SetLimits(limits);
 
-  // Smaller script budgets than a real show's keep each run short; the code
-  // paths are the same.
-  avm1::Limits scriptLimits;
-  scriptLimits.actionsPerFrame = 20000;
-  scriptLimits.maxObjects = 20000;
-  scriptLimits.maxStringBytes = 1 << 20;
-  scriptLimits.maxArrayLength = 1 << 16;
-  scriptLimits.maxStackValues = 4096;
-  scriptLimits.maxScriptClips = 64;
+  const avm1::Limits scriptLimits = FuzzScriptLimits();
   sound::Mixer mixer(sound::CreateSystemMp3Decoder);
   sound::MovieSound sound(mixer);
   sound.SetClockOutput([](const int16_t*, size_t) {});
