@@ -31,10 +31,6 @@ class TSettingsIni {
   // Win32 (settings_ini_win.cpp). Reads the file into Document(); false (and
   // an empty document) when it is missing or cannot be read.
   bool Load();
-  // The file was there at the last Load but could not be read (locked, too
-  // large, refused): what was built on Document() shows defaults, not the
-  // user's values, and Save refuses to write them over the file.
-  bool Unreadable() const { return unreadable_; }
   // Win32 (settings_ini_win.cpp). Reads the file as it is now, lets edit change
   // it and writes the result back whole, or leaves the file untouched.
   TSaveResult Save(const std::function<void(IniDocument&)>& edit);
@@ -44,6 +40,9 @@ class TSettingsIni {
  private:
   std::string fileName_;
   IniDocument document_;
+  // The file was there at the last Load but could not be read (locked, too
+  // large, refused): what was built on Document() shows defaults, not the
+  // user's values, and Save refuses to write them over the file.
   bool unreadable_ = false;
 };
 
