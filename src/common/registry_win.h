@@ -75,24 +75,8 @@ class RegistryKey {
   }
 
   // A REG_DWORD value; nothing when it is missing or of another type.
-  std::optional<DWORD> ReadNumber(const char* name) const {
-    DWORD type = 0, value = 0, size = sizeof value;
-    if (!key_ || RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-                     ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof value) {
-      return std::nullopt;
-    }
-    return value;
-  }
-  std::optional<DWORD> ReadNumber(const wchar_t* name) const {
-    DWORD type = 0, value = 0, size = sizeof value;
-    if (!key_ || RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-                     ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof value) {
-      return std::nullopt;
-    }
-    return value;
-  }
+  std::optional<DWORD> ReadNumber(const char* name) const { return ReadNumberWith(name, &RegQueryValueExA); }
+  std::optional<DWORD> ReadNumber(const wchar_t* name) const { return ReadNumberWith(name, &RegQueryValueExW); }
 
   // ERROR_SUCCESS, or why the value could not be written.
   LONG WriteText(const char* name, const std::string& value) const {
@@ -115,6 +99,16 @@ class RegistryKey {
   }
 
  private:
+  template <typename Char, typename Query>
+  std::optional<DWORD> ReadNumberWith(const Char* name, Query query) const {
+    DWORD type = 0, value = 0, size = sizeof value;
+    if (!key_ || query(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof value) {
+      return std::nullopt;
+    }
+    return value;
+  }
+
   template <typename Text, typename Char, typename Query>
   bool ReadTextInto(const Char* name, Text& text, Query query) const {
     if (!key_) return false;
